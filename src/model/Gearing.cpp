@@ -2,6 +2,7 @@
 // Gear numbers run from 1 to the number of ratios; neutral (0) and any other
 // number outside that range has no ratio and fails like a gear above it.
 #include "context/CalculateProc.h"
+#include "model/GearModel.h"
 
 int TCalculateProc::GetGearHi(int gear, double& ratio) {
   if (GearRatio.empty() || gear < 1 || gear > static_cast<int>(GearRatio.size())) {
@@ -22,13 +23,13 @@ int TCalculateProc::GetGeariN(int gear, double& iN) {
 int TCalculateProc::GetNe(int gear, double v, double& ne) {
   double iN;
   if (GetGeariN(gear, iN) == -1) return -1;
-  ne = v / 60 * iN * 1000 / (2 * Pi * TireRadius);
+  ne = EngineSpeed(v, iN, 2 * Pi * TireRadius);
   return 1;
 }
 
 int TCalculateProc::GetV(int gear, double ne, double& v) {
   double iN;
   if (GetGeariN(gear, iN) == -1) return -1;
-  v = ne * 60 / iN / 1000 * (2 * Pi * TireRadius);
+  v = VehicleSpeed(ne, iN, 2 * Pi * TireRadius);
   return 1;
 }

@@ -1,0 +1,115 @@
+// ModelBench: the attainable-speed search (CalcTeMaxSp) of the truck of
+// examples/, timed with Google Benchmark. Reports calls per second for
+// targets the truck can reach in one step and for targets beyond its full
+// load, and for the latter the average number of search iterations per call
+// (counted by the core copy this benchmark is built with; see
+// src/model/SearchStats.h). No memo is open here: every call searches.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "context/CalculateProc.h"
+#include "input/CommFun.h"
+#include "model/SearchStats.h"
+
+namespace {
+
+// examples/truck14t.veh and examples/truck14t.trq.
+void SetUpTruck(TCalculateProc& p) {
+  p.SetConstants();
+  p.W0 = p.TestW0 = 6500;
+  p.Payload = 7000;
+  p.TestPayload = p.Payload / 2;
+  p.Crew = 2;
+  p.Height = 3.20;
+  p.Width = 2.45;
+  p.TireRadius = 0.470;
+  p.GearNum = 6;
+  p.GearRatio = {6.980, 4.060, 2.400, 1.550, 1.000, 0.780};
+  p.FinalRatio = 4.111;
+  p.Nidle = 600;
+  p.Nrate = 2500;
+  p.Nex = 2700;
+  p.MaxNe = p.GetMaxNe();
+  p.Nec = (p.MaxNe - p.Nidle) * p.NecPercent / 100 + p.Nidle;
+  p.Nes = (p.MaxNe - p.Nidle) * p.NesPercent / 100 + p.Nidle;
+  const double curve[][2] = {{600, 380},  {800, 520},  {1000, 650}, {1200, 700},
+                             {1400, 700}, {1600, 690}, {1800, 660}, {2000, 620},
+                             {2200, 570}, {2400, 510}, {2500, 480}, {2700, 300}};
+  std::vector<MAX_TORQUE> points;
+  for (const auto& c : curve) {
+    MAX_TORQUE m;
+    m.Ne = c[0];
+    m.Te = c[1];
+    points.push_back(m);
+  }
+  p.MaxTorque.assign(points);
+  p.GetExceedF();
+}
+
+struct Step {
+  int gear;
+  double vStart, target;  // km/h, over 1 s
+};
+
+// Cruising and gentle accelerations the truck manages in its gear.
+const Step kAttainable[] = {{2, 10, 11}, {3, 25, 25.5}, {4, 35, 35.5},
+                            {5, 50, 50.3}, {6, 70, 70.2}, {6, 75, 75}};
+
+// The full-load accelerations of the bench cycle: 3 to 5 km/h in a second,
+// more than the truck manages in any gear.
+const Step kUnattainable[] = {{1, 10, 15}, {2, 20, 25}, {3, 30, 35},
+                              {4, 45, 50}, {5, 55, 60}, {6, 65, 68}};
+
+// The truck, made once: the conversion object greets on standard output.
+TCalculateProc& Truck() {
+  static TCommFun* commFun = CommFun = new TCommFun();
+  static TCalculateProc* proc = [] {
+    TCalculateProc* p = new TCalculateProc();
+    SetUpTruck(*p);
+    return p;
+  }();
+  (void)commFun;
+  return *proc;
+}
+
+template <size_t N>
+void RunSteps(benchmark::State& state, const Step (&steps)[N], bool attainable) {
+  TCalculateProc& proc = Truck();
+  for (const Step& s : steps) {
+    double v = s.target, ne = 0;
+    proc.CalcTeMaxSp(s.gear, 1.0, s.vStart, v, ne);
+    if ((v == s.target) != attainable) {
+      state.SkipWithError(attainable ? "a target is out of reach" : "a target is reached");
+      return;
+    }
+  }
+  bool reached = true;
+  const long long before = SearchIterationCount;
+  for (auto _ : state) {
+    for (const Step& s : steps) {
+      double v = s.target, ne = 0;
+      reached = proc.CalcTeMaxSp(s.gear, 1.0, s.vStart, v, ne) && reached;
+      benchmark::DoNotOptimize(v);
+      benchmark::DoNotOptimize(ne);
+    }
+  }
+  if (!reached) state.SkipWithError("a search failed");
+  const double calls = static_cast<double>(state.iterations()) * N;
+  state.SetItemsProcessed(static_cast<int64_t>(calls));
+  state.counters["calls/s"] = benchmark::Counter(calls, benchmark::Counter::kIsRate);
+  state.counters["iterations/call"] =
+      benchmark::Counter(static_cast<double>(SearchIterationCount - before) / calls);
+}
+
+void BM_CalcTeMaxSp_Attainable(benchmark::State& state) { RunSteps(state, kAttainable, true); }
+void BM_CalcTeMaxSp_Unattainable(benchmark::State& state) {
+  RunSteps(state, kUnattainable, false);
+}
+
+BENCHMARK(BM_CalcTeMaxSp_Attainable);
+BENCHMARK(BM_CalcTeMaxSp_Unattainable);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "context/CalculateProc.h"
 #include "input/CommFun.h"
@@ -12,7 +13,7 @@ namespace {
 const char kVersion[] = "1.1";  // as the run prints it: "Ver 1.1 "
 
 const char kUsage[] =
-    "Usage: ConvertD [RESULT-FILE]\n"
+    "Usage: ConvertD [--recover] [RESULT-FILE]\n"
     "       ConvertD -h | --help | --version\n"
     "\n"
     "Converts the driving pattern named by the file DATA of the current folder\n"
@@ -23,8 +24,13 @@ const char kUsage[] =
     "DATA: three lines naming the driving pattern, the vehicle specification\n"
     "and the full-load torque curve files.\n"
     "\n"
+    "  --recover   where the vehicle is held at Nex in a low gear far below its\n"
+    "              target, let the gear searches leave that gear (off: the\n"
+    "              method as it always was)\n"
+    "\n"
     "When the vehicle stays more than 10 km/h behind the target speed for more\n"
-    "than 10 s, a warning on standard error lists those stretches.\n"
+    "than 10 s, or the engine runs above Nex, a warning on standard error lists\n"
+    "those stretches.\n"
     "\n"
     "Exit status: 0 after a conversion, 255 after an input or calculation\n"
     "failure. ReportD makes a report of a result file.\n";
@@ -32,20 +38,32 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Only these exact first arguments are options; any other one is the name
-  // of the result file.
-  if (argc > 1 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+  // --recover may stand anywhere; of the other arguments the first is the
+  // name of the result file and the rest are ignored. Only these exact
+  // first arguments are options; any other one, even one starting with -,
+  // is the name.
+  bool recover = false;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--recover") == 0) {
+      recover = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+  if (!args.empty() && args[0] == "--version") {
     std::printf("ConvertD %s\n", kVersion);
     return 0;
   }
   CommFun = new TCommFun();
   CalculateProc = new TCalculateProc();
+  CalculateProc->Recover = recover;
 
-  bool ready = argc <= 1 ? CalculateProc->Init() : CalculateProc->Init(std::string(argv[1]));
+  bool ready = args.empty() ? CalculateProc->Init() : CalculateProc->Init(args[0]);
   if (!ready) {
     std::printf("Stopped with error.\n");
     std::fflush(stdout);

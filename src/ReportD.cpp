@@ -144,7 +144,7 @@ bool Report(const std::string& input, const stOptions& options, bool csv, std::s
   stReportVehicle vehicle;
   if (!ReadReportVehicle(FolderOf(result), vehicle, error)) return false;
   if (!CheckResultFitsVehicle(rows, vehicle, result, error)) return false;
-  stReportStats stats = ComputeStatistics(rows, vehicle.GearNum);
+  stReportStats stats = ComputeStatistics(rows, vehicle.GearNum, vehicle.Nex);
 
   if (!options.NoReport) {
     std::string name = options.ReportName.empty() ? DefaultReportName(result) : options.ReportName;

@@ -82,6 +82,7 @@ TEST(FollowGap, ConvertDWarnsAsFromAllLines) {
   std::uniform_real_distribution<double> target(0, 100), unit(0, 1);
   for (int trial = 0; trial < 60; ++trial) {
     TCalculateProc proc;
+    proc.Nex = 1e9;  // no line above Nex: only the follow warning
     std::vector<stFollowPoint> all;
     double behind = 0;
     const int length = 50 + trial * 7;
@@ -108,8 +109,12 @@ TEST(FollowGap, ConvertDWarnsAsFromAllLines) {
     for (const std::string& line : FollowWarningLines(FindFollowStretches(all), all)) {
       expected += "ConvertD: warning: " + line + "\n";
     }
+    if (!expected.empty()) {
+      expected += "ConvertD: warning:   where a low gear is held at Nex far below the target, "
+                  "ConvertD --recover lets the gear searches leave it\n";
+    }
     testing::internal::CaptureStderr();
-    proc.WarnFollowStretches();
+    proc.WarnStretches();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << trial;
   }
 }

@@ -110,7 +110,7 @@ TEST(FollowWarning, ConvertDWarnsOnStandardErrorOnly) {
   EXPECT_EQ(r.out.find("warning"), std::string::npos);
   EXPECT_EQ(r.out.substr(r.out.size() - 18), "Convert finished!\n");
   std::vector<std::string> err = testutil::Lines(r.err);
-  ASSERT_EQ(err.size(), 2u) << r.err;
+  ASSERT_EQ(err.size(), 3u) << r.err;
   EXPECT_EQ(err[0].rfind("ConvertD: warning: the vehicle could not follow the target speed: 1 "
                          "stretch more than 10 km/h behind it for more than 10 s, ",
                          0),
@@ -118,6 +118,9 @@ TEST(FollowWarning, ConvertDWarnsOnStandardErrorOnly) {
       << err[0];
   EXPECT_EQ(err[1].rfind("ConvertD: warning:   11 s to ", 0), 0u) << err[1];
   EXPECT_NE(err[1].find(", gear"), std::string::npos);
+  // The truck is held in gear 1 at Nex: the last line names the remedy.
+  EXPECT_EQ(err[2], "ConvertD: warning:   where a low gear is held at Nex far below the target, "
+                    "ConvertD --recover lets the gear searches leave it");
 
   // The stretch named is the one the result file shows: every line of it
   // more than 10 km/h behind, and the lines around it not.
@@ -150,7 +153,7 @@ TEST(CommandLine, HelpAndVersionPrintAndExit) {
   for (const char* option : {"-h", "--help"}) {
     testutil::RunResult r = testutil::RunConvertD(dir.path(), {option});
     EXPECT_EQ(r.status, 0) << option;
-    EXPECT_EQ(r.out.rfind("Usage: ConvertD [RESULT-FILE]\n", 0), 0u) << option;
+    EXPECT_EQ(r.out.rfind("Usage: ConvertD [--recover] [RESULT-FILE]\n", 0), 0u) << option;
     EXPECT_EQ(r.err, "");
   }
   testutil::RunResult v = testutil::RunConvertD(dir.path(), {"--version"});

@@ -5,7 +5,8 @@
 // light van on a random walk (tests/data/golden/). A speed-up must not
 // change a single byte. A deliberate change of the conversion takes new
 // expected files: ConvertD run on the same inputs, its result file copied
-// to NAME.result and its standard output to NAME.stdout.
+// to NAME.result and its standard output to NAME.stdout (NAME.recover.* for
+// the run with --recover of a conversion that it changes).
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -21,29 +22,43 @@ struct Golden {
   const char* pattern;
   const char* vehicle;
   const char* curve;
+  bool stuck;  // holds a gear at Nex far below the target somewhere
 };
 
 void PrintTo(const Golden& g, std::ostream* os) { *os << g.name; }
 
 const Golden kGolden[] = {
-    {"urban", "examples/urban.ptn", "examples/truck14t.veh", "examples/truck14t.trq"},
+    {"urban", "examples/urban.ptn", "examples/truck14t.veh", "examples/truck14t.trq", false},
     {"truck-cycle", "tests/data/golden/truck-cycle.ptn", "examples/truck14t.veh",
-     "examples/truck14t.trq"},
+     "examples/truck14t.trq", false},
     {"corners", "tests/data/golden/corners.ptn", "examples/truck14t.veh",
-     "examples/truck14t.trq"},
+     "examples/truck14t.trq", true},
     {"van-walk", "tests/data/golden/van-walk.ptn", "tests/data/golden/van.veh",
-     "tests/data/golden/van.trq"},
+     "tests/data/golden/van.trq", false},
 };
 
-class GoldenResult : public testing::TestWithParam<Golden> {};
+class GoldenResult : public testing::TestWithParam<Golden> {
+ protected:
+  void Check(const std::vector<std::string>& args, const std::string& expectedName);
+};
 
-TEST_P(GoldenResult, SameBytesAsBefore) {
+TEST_P(GoldenResult, SameBytesAsBefore) { Check({"out.txt"}, GetParam().name); }
+
+// --recover changes only the conversions that hold a gear at Nex far below
+// the target: the steps from standstill of the corner-point pattern
+// (NAME.recover.result); the others keep every byte.
+TEST_P(GoldenResult, SameBytesWithRecover) {
+  const Golden& g = GetParam();
+  Check({"--recover", "out.txt"}, std::string(g.name) + (g.stuck ? ".recover" : ""));
+}
+
+void GoldenResult::Check(const std::vector<std::string>& args, const std::string& expectedName) {
   const Golden& g = GetParam();
   testutil::Conversion c(ReadSourceFile(g.pattern), ReadSourceFile(g.vehicle),
                          ReadSourceFile(g.curve));
-  testutil::RunResult r = c.Run();
+  testutil::RunResult r = c.Run(args);
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string dir = std::string("tests/data/golden/") + g.name;
+  const std::string dir = "tests/data/golden/" + expectedName;
   const std::string expected = ReadSourceFile(dir + ".result");
   ASSERT_FALSE(expected.empty());
   // One assertion on the whole text: a failure shows where they part.

@@ -2,6 +2,8 @@
 // and its refusal of bad input.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cstdio>
 
 #include "TestUtil.h"
@@ -32,7 +34,8 @@ size_t Count(const std::string& text, const std::string& what) {
 std::vector<std::string> StretchLines(const std::string& err) {
   std::vector<std::string> out;
   for (const std::string& line : testutil::Lines(err)) {
-    if (line.rfind("ConvertD: warning:   ", 0) == 0) out.push_back(line.substr(21));
+    if (line.rfind("ConvertD: warning:   ", 0) == 0 && std::isdigit(line[21]))
+      out.push_back(line.substr(21));
   }
   return out;
 }
@@ -113,10 +116,10 @@ TEST(ReportD, SeveralFoldersGiveOneCsvRowEach) {
             0u)
       << lines[1];
   EXPECT_EQ(lines[2].rfind(falls.dir.path() + "," + falls.dir.path() + "/out.txt,", 0), 0u);
-  // far_behind_stretches is the third column from the end.
+  // far_behind_stretches is the fifth column from the end.
   auto stretches = [](const std::string& line) {
     std::string rest = line;
-    for (int i = 0; i < 2; ++i) rest = rest.substr(0, rest.rfind(','));
+    for (int i = 0; i < 4; ++i) rest = rest.substr(0, rest.rfind(','));
     return rest.substr(rest.rfind(',') + 1);
   };
   EXPECT_EQ(stretches(lines[1]), "0");

@@ -29,7 +29,7 @@ stReportStats Stats(const std::string& lines, int gears = 6) {
   std::vector<stResultRow> rows;
   std::string error;
   EXPECT_TRUE(ReadResultFile(dir.File("r.txt"), rows, error)) << error;
-  return ComputeStatistics(rows, gears);
+  return ComputeStatistics(rows, gears, 3100);
 }
 
 TEST(ReportStatistics, DistancesOfConstantAndRampingSpeeds) {
@@ -156,7 +156,7 @@ TEST(ReportStatistics, TheTableAndTheCsvRowShowTheValues) {
   size_t headerCommas = 0;
   for (char c : StatisticsCsvHeader()) headerCommas += c == ',';
   EXPECT_EQ(commas - 2, headerCommas);
-  EXPECT_EQ(row.substr(row.size() - 11), ",1,20,20.00");
+  EXPECT_EQ(row.substr(row.size() - 15), ",1,20,20.00,0,0");
   EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
 }
 

@@ -84,8 +84,9 @@ class TCalculateProc {
   int WriteAllCalculateData();
   void DispCalculateData();
   // Warns on standard error of every stretch where the vehicle stays far
-  // behind its target (output/FollowWarning.h).
-  void WarnFollowStretches();
+  // behind its target (output/FollowWarning.h) and of every stretch where
+  // the engine runs above Nex (output/OverspeedWarning.h).
+  void WarnStretches();
 
   // Members, in the order of the conversion context.
   std::string OutFileName;
@@ -124,6 +125,10 @@ class TCalculateProc {
   TOrderedSet<stExceedForce> ExceedForce;
   TOrderedSet<stExceedForce>::iterator ExceedForceCursor;
 
+  // --recover: the gear searches may leave a gear held at Nex far below
+  // the target (shift/Recovery.cpp). Off, the conversion is the method's.
+  bool Recover = false;
+
   // The names of the input files as read, so that the result file never
   // overwrites one of them: DATA, pattern, vehicle specification, curve.
   std::vector<std::string> InputFileNames;
@@ -141,6 +146,8 @@ class TCalculateProc {
   double StepDeficit(Pos x);
   bool GearDown(int gear, double& ndown);
   bool EnterSearch();
+  int RecoverReengagement(Pos first, int gear);
+  int RecoverGovernorUpshift(Pos x, int gear, double ne);
   void LeaveSearch() { --SearchDepth; }
   int SearchDepth = 0;
 

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "context/CalculateProc.h"
-#include "input/CommFun.h"
 #include "output/ResultLine.h"
 
 namespace {
@@ -42,19 +40,13 @@ long long SpeedCents(double kmh) {
   return negative ? -cents : cents;
 }
 
-namespace {
-
-// True when the shortfall of a line cannot be more than kGapCents, told
-// without the text conversion of SpeedCents: a speed below 1e6 km/h prints
-// within half a hundredth of its value, so two of them at most
-// kFollowGapKmh - 0.02 km/h apart print at most 999 hundredths apart. Every
-// other line is looked at exactly.
 bool WithinGap(double vtarget, double vreal) {
+  // A speed below 1e6 km/h prints within half a hundredth of its value, so
+  // two of them at most kFollowGapKmh - 0.02 km/h apart print at most 999
+  // hundredths apart.
   return std::fabs(vtarget) < 1e6 && std::fabs(vreal) < 1e6 &&
          vtarget - vreal <= kFollowGapKmh - 0.02;
 }
-
-}  // namespace
 
 std::vector<stFollowStretch> FindFollowStretches(const std::vector<stFollowPoint>& points) {
   std::vector<stFollowStretch> found;
@@ -136,35 +128,4 @@ std::vector<std::string> FollowWarningLines(const std::vector<stFollowStretch>& 
                     GearList(s.Gears));
   }
   return lines;
-}
-
-void TCalculateProc::WarnFollowStretches() {
-  // The warning needs the first and the last line (the cycle) and the
-  // stretches. A stretch holds only lines that may lag, so only those are
-  // gathered, each run of them with the line after it, which cannot lag and
-  // keeps the run apart from the next: the stretches found are those among
-  // all lines, with the same times and gears. Most conversions gather two
-  // lines.
-  std::vector<stFollowPoint> points;
-  stFollowPoint last;
-  bool lastGathered = false;
-  bool afterLagging = false;  // the line before this one may lag
-  for (Pos r = CalcData.begin(); r != CalcData.end(); ++r) {
-    if (r->PrintMark != 1) continue;
-    stFollowPoint p;
-    p.Time = static_cast<int>(r->Time10 / 10);
-    p.Vtarget = r->Vtarget;
-    p.Vreal = r->Vreal;
-    p.Gear = r->Gear;
-    const bool mayLag = !WithinGap(p.Vtarget, p.Vreal);
-    lastGathered = points.empty() || mayLag || afterLagging;
-    if (lastGathered) points.push_back(p);
-    last = p;
-    afterLagging = mayLag;
-  }
-  if (!lastGathered && !points.empty()) points.push_back(last);
-  std::vector<stFollowStretch> stretches = FindFollowStretches(points);
-  for (const std::string& line : FollowWarningLines(stretches, points)) {
-    CommFun->ErrorLine("warning: %s", line.c_str());
-  }
 }

@@ -15,6 +15,7 @@ struct stFollowPoint {
   double Vtarget = 0;  // km/h
   double Vreal = 0;    // km/h
   int Gear = 0;
+  double Ne = 0;       // rpm, as the result file prints it (overspeed warning)
 };
 
 // A maximal run of consecutive lines whose shortfall (target minus reached
@@ -38,6 +39,11 @@ const int kFollowMinSeconds = 10;   // for more than this long
 // A speed in hundredths of km/h, rounded as the result file prints it, so
 // that comparisons of speeds are exact.
 long long SpeedCents(double kmh);
+
+// True when the shortfall of a line cannot be more than kFollowGapKmh as
+// printed, told without formatting the speeds; lines for which it is false
+// need the exact test.
+bool WithinGap(double vtarget, double vreal);
 
 // The stretches more than kFollowGapKmh behind the target that last more
 // than kFollowMinSeconds, in time order.

@@ -112,12 +112,18 @@ std::string EngineSpeedChart(const std::vector<stResultRow>& rows, const stRepor
   stAxis y = NiceAxis(0, std::max({v.Nex, v.MaxNe, stats.MaxNe}), 6, "engine speed [rpm]");
   TSvgChart chart(kChartWidth, 300, x, y);
   for (const stFollowStretch& s : stats.Stretches) chart.AddBand(s.Start, s.End, "far", "");
+  for (const stOverspeedStretch& s : stats.Overspeed) {
+    chart.AddBand(s.Start, s.End, "over",
+                  std::to_string(s.Start) + " s to " + std::to_string(s.End) +
+                      " s: above Nex, largest " + Fmt("%.1f rpm", s.MaxNe));
+  }
   chart.AddHorizontal(v.Nidle, "refline", "Nidle " + Fmt("%g rpm", v.Nidle));
   chart.AddHorizontal(v.MaxNe, "refline", "Nrate " + Fmt("%g rpm", v.MaxNe));
   chart.AddHorizontal(v.Nex, "refline", "Nex " + Fmt("%g rpm", v.Nex));
   chart.AddLine(Series(rows, chart, x, Ne), "ne");
   std::string engine = Figure("Engine speed", Key("ne", "engine speed") + Key("refline", "Nidle, Nrate, Nex") +
-                                                  (stats.Stretches.empty() ? "" : Key("far", "far behind the target")),
+                                                  (stats.Stretches.empty() ? "" : Key("far", "far behind the target")) +
+                                                  (stats.Overspeed.empty() ? "" : Key("over", "above Nex")),
                               chart.Render("Engine speed"));
 
   int gears = std::max(v.GearNum, 1);
@@ -296,6 +302,7 @@ std::string Css(int gears) {
       "height:2px;vertical-align:3px}"
       ".gridline{stroke:#eee;stroke-width:1}"
       "rect.far{fill:#d62728;fill-opacity:.2}i.far{background:rgba(214,39,40,.3)}"
+      "rect.over{fill:#ff7f0e;fill-opacity:.35}i.over{background:rgba(255,127,14,.45)}"
       "rect.braking{fill:#7f7f7f;fill-opacity:.14}i.braking{background:rgba(127,127,127,.25)}";
   for (int g = 0; g <= gears; ++g) {
     std::string c = GearColour(g);
@@ -342,6 +349,19 @@ std::string BuildHtmlReport(const std::string& resultName, const std::vector<stR
          "file keeps these points as computed; they are shaded red in the charts.</p>\n";
   }
 
+  if (!stats.Overspeed.empty()) {
+    double highest = 0;
+    for (const stOverspeedStretch& s : stats.Overspeed) highest = std::max(highest, s.MaxNe);
+    h += "<p class=\"alert\"><b>The engine runs above Nex</b> (" + Fmt("%g rpm", v.Nex) +
+         ") on " + std::to_string(stats.OverspeedLines) +
+         (stats.OverspeedLines == 1 ? " line" : " lines") + " of the result file, in " +
+         std::to_string(stats.Overspeed.size()) +
+         (stats.Overspeed.size() == 1 ? " stretch" : " stretches") + ", up to " +
+         Fmt("%.1f rpm", highest) +
+         ": a test bench cannot run these points. They are shaded orange in the engine-speed "
+         "chart.</p>\n";
+  }
+
   h += "<div class=\"tables\">\n<table>\n<tr><th colspan=\"2\">Statistics</th></tr>\n";
   for (const auto& row : StatisticsTable(stats)) {
     h += "<tr><td>" + EscapeXml(row.first) + "</td><td class=\"v\">" + EscapeXml(row.second) +
@@ -358,6 +378,19 @@ std::string BuildHtmlReport(const std::string& resultName, const std::vector<stR
            " s</td><td class=\"v\">" + Fmt("%.2f km/h", s.MaxShortfall) + " at " +
            std::to_string(s.MaxShortfallTime) + " s</td><td>" + GearList(s.Gears) +
            "</td></tr>\n";
+    }
+    h += "</table></div>\n";
+  }
+  if (!stats.Overspeed.empty()) {
+    h += "<div class=\"scroll\"><table>\n<tr><th colspan=\"5\">Engine speed above Nex</th></tr>\n"
+         "<tr><th>from</th><th>to</th><th>lines</th><th>largest engine speed</th><th>gear</th>"
+         "</tr>\n";
+    for (const stOverspeedStretch& s : stats.Overspeed) {
+      h += "<tr><td class=\"v\">" + std::to_string(s.Start) + " s</td><td class=\"v\">" +
+           std::to_string(s.End) + " s</td><td class=\"v\">" +
+           std::to_string(s.Last - s.First + 1) + "</td><td class=\"v\">" +
+           Fmt("%.1f rpm", s.MaxNe) + " at " + std::to_string(s.MaxNeTime) + " s</td><td>" +
+           GearList(s.Gears) + "</td></tr>\n";
     }
     h += "</table></div>\n";
   }

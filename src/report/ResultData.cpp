@@ -174,6 +174,7 @@ std::vector<stFollowPoint> FollowPoints(const std::vector<stResultRow>& rows) {
     p.Vtarget = r.Vtarget;
     p.Vreal = r.Vreal;
     p.Gear = r.Gear;
+    p.Ne = r.Ne;
     points.push_back(p);
   }
   return points;

@@ -33,7 +33,7 @@ std::vector<double> RowWeights(const std::vector<stResultRow>& rows) {
   return w;
 }
 
-stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCount) {
+stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCount, double nex) {
   stReportStats s;
   s.GearTime.assign(std::max(gearCount, 0) + 1, 0.0);
   if (rows.empty()) return s;
@@ -82,6 +82,8 @@ stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCo
   std::vector<stFollowPoint> points = FollowPoints(rows);
   s.Stretches = FindFollowStretches(points);
   s.StretchShare = FollowShare(s.Stretches, points);
+  s.Overspeed = FindOverspeedStretches(points, nex);
+  for (const stOverspeedStretch& x : s.Overspeed) s.OverspeedLines += x.Last - x.First + 1;
   return s;
 }
 
@@ -110,6 +112,14 @@ std::vector<std::pair<std::string, std::string>> StatisticsTable(const stReportS
                    : Fmt("%.0f", static_cast<double>(s.Stretches.size())) +
                          (s.Stretches.size() == 1 ? " stretch, " : " stretches, ") +
                          Fmt("%.0f s", covered) + " (" + Fmt("%.1f %%", s.StretchShare) + ")"});
+  double highest = 0;
+  for (const stOverspeedStretch& x : s.Overspeed) highest = std::max(highest, x.MaxNe);
+  t.push_back({"Engine speed above Nex",
+               s.Overspeed.empty()
+                   ? std::string("never")
+                   : std::to_string(s.OverspeedLines) +
+                         (s.OverspeedLines == 1 ? " line" : " lines") + ", up to " +
+                         Fmt("%.1f rpm", highest)});
   return t;
 }
 
@@ -125,6 +135,12 @@ std::string StatisticsText(const stReportStats& s) {
     out += "  " + Fmt("%.0f", x.Start) + " s to " + Fmt("%.0f s", x.End) + ": largest shortfall " +
            Fmt("%.2f km/h", x.MaxShortfall) + " at " + Fmt("%.0f s", x.MaxShortfallTime) +
            (x.Gears.size() > 1 ? ", gears " : ", gear ") + GearList(x.Gears) + "\n";
+  }
+  for (const stOverspeedStretch& x : s.Overspeed) {
+    out += "  " + std::to_string(x.Start) + " s to " + std::to_string(x.End) +
+           " s: engine speed above Nex, largest " + Fmt("%.1f rpm", x.MaxNe) + " at " +
+           std::to_string(x.MaxNeTime) + " s" + (x.Gears.size() > 1 ? ", gears " : ", gear ") +
+           GearList(x.Gears) + "\n";
   }
   return out;
 }
@@ -144,7 +160,7 @@ std::string StatisticsCsvHeader() {
          "reached_distance_km,distance_difference_pct,max_shortfall_kmh,max_shortfall_time_s,"
          "behind_over_2kmh_s,positive_work_kwh,full_load_s,gear_changes,idle_share_pct,"
          "mean_engine_speed_rpm,max_engine_speed_rpm,far_behind_stretches,far_behind_s,"
-         "far_behind_pct";
+         "far_behind_pct,over_nex_stretches,over_nex_lines";
 }
 
 std::string StatisticsCsvRow(const std::string& folder, const std::string& resultFile,
@@ -171,5 +187,7 @@ std::string StatisticsCsvRow(const std::string& folder, const std::string& resul
   add(Fmt("%.0f", static_cast<double>(s.Stretches.size())));
   add(Fmt("%.0f", covered));
   add(Fmt("%.2f", s.StretchShare));
+  add(std::to_string(s.Overspeed.size()));
+  add(std::to_string(s.OverspeedLines));
   return row;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "output/FollowWarning.h"
+#include "output/OverspeedWarning.h"
 #include "report/ResultData.h"
 
 const double kBehindKmh = 2;          // "behind the target" means by more than this
@@ -33,13 +34,16 @@ struct stReportStats {
   std::vector<double> GearTime;  // s per gear, index 0 neutral
   std::vector<stFollowStretch> Stretches;  // far behind the target
   double StretchShare = 0;      // % of the duration the stretches cover
+  std::vector<stOverspeedStretch> Overspeed;  // engine speed above Nex
+  size_t OverspeedLines = 0;    // rows above Nex
 };
 
 // The time each row stands for, s.
 std::vector<double> RowWeights(const std::vector<stResultRow>& rows);
 
-// The statistics of rows; gearCount sizes GearTime (gears above it extend it).
-stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCount);
+// The statistics of rows; gearCount sizes GearTime (gears above it extend it),
+// nex is the vehicle's upper engine-speed limit.
+stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCount, double nex);
 
 // The statistics as an aligned text table for the console, one per line.
 std::string StatisticsText(const stReportStats& s);

@@ -21,6 +21,7 @@ bool TCalculateProc::Calculate_T3Set(Pos first, Pos& last) {
     g = LowestShiftGear;
     double deficit;
     Calculate_GearUp(first, WindowEnd(first, ShiftTime), deficit, g);
+    if (Recover && CalcError.empty()) g = RecoverReengagement(first, g);
     reselected = true;
   } else if (p->Te < 0 && p->Gear != 0) {
     int newGear;
@@ -92,6 +93,14 @@ bool TCalculateProc::Calculate_T3Set(Pos first, Pos& last) {
         }
         if (!StepUpdate(x, g, v, n, a)) return CalcFailure(x, g);
         x->Gear = g;
+        if (Recover && g == g0) {
+          g = RecoverGovernorUpshift(x, g0, n);
+          if (!CalcError.empty()) return false;
+          if (g != g0) {
+            if (!StepUpdate(x, g, v, n, a)) return CalcFailure(x, g);
+            x->Gear = g;
+          }
+        }
       }
       evaluated = true;
     }

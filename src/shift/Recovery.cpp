@@ -1,0 +1,68 @@
+// The two rules of --recover. The gear searches choose among a few gears
+// around the one in use and reject every gear that would turn the engine to
+// Nex at the target speed, so a vehicle far below its target in a low gear
+// can find no gear at all and stays there at Nex: after a long coast in
+// neutral (re-engagement tries only the lowest gears), or after a start
+// that had to use gear 1. These rules let it leave such a gear; both act
+// only where the vehicle is held at Nex, so a conversion that never is
+// keeps every value.
+#include <cstdio>
+
+#include "context/CalculateProc.h"
+#include "input/CommFun.h"
+
+namespace {
+
+std::string TimeText(double time10) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", time10 / 10);
+  return buf;
+}
+
+}  // namespace
+
+// Re-engagement after neutral: when the gear chosen would turn the engine
+// to Nex both at the target speed and at the present speed, the gear-up
+// search starts again from the lowest gear that stays below Nex at the
+// target speed.
+int TCalculateProc::RecoverReengagement(Pos first, int gear) {
+  const Pos p = first - 1;
+  double n;
+  if (GetNe(gear, first->Vtarget, n) == -1 || !(n >= Nex)) return gear;
+  if (GetNe(gear, p->Vreal, n) == -1 || !(n >= Nex)) return gear;
+  for (int c = LowestShiftGear; c <= GearNum; ++c) {
+    if (GetNe(c, first->Vtarget, n) == -1 || !(n < Nex)) continue;
+    int chosen = c;
+    double deficit;
+    Calculate_GearUp(first, WindowEnd(first, ShiftTime), deficit, chosen);
+    if (chosen != gear) {
+      CommFun->ErrorLine("recovery at %s s: re-engaged in gear %d instead of %d",
+                         TimeText(first->Time10).c_str(), chosen, gear);
+    }
+    return chosen;
+  }
+  return gear;
+}
+
+// Upshift at the governor: a record held at Nex (ne, in the gear in use)
+// below its target and not gaining speed moves to the first higher gear in
+// which the present speed turns the engine inside its band and the torque
+// to hold that speed lies within full load.
+int TCalculateProc::RecoverGovernorUpshift(Pos x, int gear, double ne) {
+  if (!(ne >= Nex)) return gear;
+  const double vp = (x - 1)->Vreal;
+  if (!(x->Vreal < x->Vtarget) || !(x->Vreal <= vp)) return gear;
+  for (int h = gear + 1; h <= GearNum; ++h) {
+    double nh, nd, te;
+    if (GetNe(h, vp, nh) == -1 || !GearDown(h, nd)) return gear;
+    if (!(nd < nh && nh < Nex)) continue;
+    if (GetTe_NotRevise(h, vp, 0, nh, te) == -1) return gear;
+    if (te <= GetLineReviseMaxTorque(nh)) {
+      CommFun->ErrorLine("recovery at %s s: shifted up from gear %d, held at Nex below the "
+                         "target, to gear %d",
+                         TimeText(x->Time10).c_str(), gear, h);
+      return h;
+    }
+  }
+  return gear;
+}

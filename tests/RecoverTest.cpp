@@ -1,0 +1,147 @@
+// End to end: --recover on the two ways a conversion gets stuck at Nex far
+// below its target, checked over every result line, and its silence on
+// conversions that never get stuck.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+
+#include "TestUtil.h"
+
+namespace {
+
+using testutil::Conversion;
+using testutil::Fields;
+using testutil::Lines;
+using testutil::ReadSourceFile;
+
+struct Line {
+  int time;
+  double vtarget, vreal, ne, tnorm;
+  int gear;
+};
+
+std::vector<Line> Parse(const std::string& result) {
+  std::vector<Line> out;
+  std::vector<std::string> lines = Lines(result);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    std::vector<std::string> f = Fields(lines[i]);
+    if (f.size() != 8) {
+      ADD_FAILURE() << lines[i];
+      continue;
+    }
+    out.push_back({std::atoi(f[0].c_str()), std::atof(f[1].c_str()), std::atof(f[2].c_str()),
+                   std::atof(f[3].c_str()), f[6] == "M" ? -1 : std::atof(f[6].c_str()),
+                   std::atoi(f[7].c_str())});
+  }
+  return out;
+}
+
+// Share of the lines more than 10 km/h behind the target, %.
+double FarBehindShare(const std::vector<Line>& lines) {
+  size_t far = 0;
+  for (const Line& l : lines) far += l.vtarget - l.vreal > 10 ? 1 : 0;
+  return 100.0 * far / lines.size();
+}
+
+// The longest run of lines at Nex (as printed) and behind the target.
+int LongestHeldAtNex(const std::vector<Line>& lines, double nex) {
+  int run = 0, longest = 0;
+  for (const Line& l : lines) {
+    run = l.ne >= nex && l.vreal < l.vtarget ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+struct Stuck {
+  const char* name;
+  const char* pattern;
+  const char* vehicle;
+  const char* curve;
+  double nidle, nex;
+  const char* recovery;  // the first recovery line on standard error
+};
+
+void PrintTo(const Stuck& s, std::ostream* os) { *os << s.name; }
+
+const Stuck kStuck[] = {
+    // A 40 t tractor decelerates slowly in top gear, the clutch is released
+    // at 42 km/h, and the target rises again at 34 km/h: re-engagement
+    // tries gears 2 to 5 only, all above Nex at that speed.
+    {"coast", "tests/data/recover/coast.ptn", "tests/data/recover/tractor40t.veh",
+     "tests/data/recover/tractor40t.trq", 600, 2000,
+     "ConvertD: recovery at 601 s: re-engaged in gear 9 instead of 2"},
+    // The 14 t truck's target steps from 0 to 50 km/h in a second: it
+    // starts in gear 1, and every later search finds gears 2 and 3 above
+    // Nex at the target speed.
+    {"step", "tests/data/recover/step50.ptn", "examples/truck14t.veh", "examples/truck14t.trq",
+     600, 2700,
+     "ConvertD: recovery at 15 s: shifted up from gear 1, held at Nex below the target, to "
+     "gear 2"},
+};
+
+class RecoverStuck : public testing::TestWithParam<Stuck> {};
+
+TEST_P(RecoverStuck, LeavesTheGearHeldAtNex) {
+  const Stuck& s = GetParam();
+  Conversion c(ReadSourceFile(s.pattern), ReadSourceFile(s.vehicle), ReadSourceFile(s.curve));
+
+  testutil::RunResult plain = c.Run();
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  std::vector<Line> before = Parse(c.Result());
+  EXPECT_GT(FarBehindShare(before), 50);
+  EXPECT_GT(LongestHeldAtNex(before, s.nex), 200);
+  EXPECT_EQ(plain.err.find("recovery"), std::string::npos);
+
+  testutil::RunResult recovered = c.Run({"--recover", "out.txt"});
+  ASSERT_EQ(recovered.status, 0) << recovered.err;
+  EXPECT_EQ(Lines(recovered.err).at(0), s.recovery) << recovered.err;
+  EXPECT_EQ(recovered.err.find("--recover lets"), std::string::npos) << recovered.err;
+
+  std::vector<Line> after = Parse(c.Result());
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_LT(FarBehindShare(after), 5);
+  EXPECT_LE(LongestHeldAtNex(after, s.nex), 3);
+  size_t held = 0;  // lines in the gear before the last change
+  for (size_t i = 0; i < after.size(); ++i) {
+    const Line& l = after[i];
+    if (l.gear != 0) {
+      EXPECT_GE(l.ne, s.nidle) << "at " << l.time << " s";
+      EXPECT_LE(l.ne, s.nex) << "at " << l.time << " s";
+    }
+    EXPECT_LE(l.tnorm, 100.0) << "at " << l.time << " s";
+    // No flip-flop: a gear left for another is not taken again before the
+    // other one was held for ShiftTime.
+    if (i >= 1 && l.gear != after[i - 1].gear) {
+      size_t j = i - 1;
+      held = 1;
+      while (j > 0 && after[j - 1].gear == after[i - 1].gear) --j, ++held;
+      if (j > 0 && after[i - 1].gear != 0) {
+        EXPECT_FALSE(after[j - 1].gear == l.gear && held < 3)
+            << "gear " << l.gear << " again at " << l.time << " s after " << held << " s";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RecoverStuck, testing::ValuesIn(kStuck),
+                         [](const testing::TestParamInfo<Stuck>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The option stands anywhere among the arguments; of the others the first
+// names the result file.
+TEST(Recover, OptionAnywhereAmongTheArguments) {
+  Conversion c(ReadSourceFile("tests/data/recover/step50.ptn"),
+               ReadSourceFile("examples/truck14t.veh"), ReadSourceFile("examples/truck14t.trq"));
+  ASSERT_EQ(c.Run({"--recover", "out.txt"}).status, 0);
+  const std::string first = c.Result();
+  testutil::RunResult r = c.Run({"out.txt", "ignored.txt", "--recover", "--recover"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(c.Result(), first);
+  EXPECT_FALSE(c.dir.Exists("ignored.txt"));
+  EXPECT_FALSE(c.dir.Exists("--recover"));
+}
+
+}  // namespace

@@ -85,7 +85,7 @@ void RunSteps(benchmark::State& state, const Step (&steps)[N], bool attainable) 
     }
   }
   bool reached = true;
-  const long long before = SearchIterationCount;
+  const long long before = proc.SearchIterations;
   for (auto _ : state) {
     for (const Step& s : steps) {
       double v = s.target, ne = 0;
@@ -99,7 +99,7 @@ void RunSteps(benchmark::State& state, const Step (&steps)[N], bool attainable) 
   state.SetItemsProcessed(static_cast<int64_t>(calls));
   state.counters["calls/s"] = benchmark::Counter(calls, benchmark::Counter::kIsRate);
   state.counters["iterations/call"] =
-      benchmark::Counter(static_cast<double>(SearchIterationCount - before) / calls);
+      benchmark::Counter(static_cast<double>(proc.SearchIterations - before) / calls);
 }
 
 void BM_CalcTeMaxSp_Attainable(benchmark::State& state) { RunSteps(state, kAttainable, true); }

@@ -101,13 +101,13 @@ bool PatternEndWithin(const std::string& pattern, double maxSeconds) {
   size_t pos = 0;
   std::string_view line;
   int lineNo = 0;
-  while (CommFun->NextLine(pattern, pos, 1024, line)) {
+  while (TCommFun::NextLine(pattern, pos, 1024, line)) {
     if (++lineNo == 1) continue;
     size_t start = line.find_first_not_of(" \t\n");
     if (start == std::string_view::npos) continue;
     size_t end = line.find_first_of(" \t\n", start);
     std::string_view token = line.substr(start, end == std::string_view::npos ? end : end - start);
-    double t = CommFun->StrToValue(token);
+    double t = TCommFun::StrToValue(token);
     if (t > maxSeconds && t <= kReaderEndTimeLimit) return false;
   }
   return true;

@@ -7,6 +7,7 @@
 
 #include "context/CalculateProc.h"
 #include "input/CommFun.h"
+#include "library/Conversion.h"
 
 namespace {
 
@@ -62,23 +63,8 @@ int main(int argc, char** argv) {
   CommFun = new TCommFun();
   CalculateProc = new TCalculateProc();
   CalculateProc->Recover = recover;
-
-  bool ready = args.empty() ? CalculateProc->Init() : CalculateProc->Init(args[0]);
-  if (!ready) {
-    std::printf("Stopped with error.\n");
-    std::fflush(stdout);
-    return -1;
-  }
-  std::printf("Convert start!\n");
-  std::fflush(stdout);
-
-  if (CalculateProc->CalculateProcess() == -1) {
-    std::printf("Stopped with error.\n");
-    std::fflush(stdout);
-    return -1;
-  }
-  std::printf("Convert finished!\n");
-  std::fflush(stdout);
+  // On a failure the process ends at once, releasing nothing.
+  if (!RunConversion(*CalculateProc, args.empty() ? nullptr : &args[0])) return -1;
   delete CommFun;
   CommFun = nullptr;
   delete CalculateProc;

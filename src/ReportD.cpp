@@ -148,7 +148,7 @@ bool Report(const std::string& input, const stOptions& options, bool csv, std::s
 
   if (!options.NoReport) {
     std::string name = options.ReportName.empty() ? DefaultReportName(result) : options.ReportName;
-    if (name == result || CommFun->SameFile(name, result)) {
+    if (name == result || TCommFun::SameFile(name, result)) {
       error = name + ": the report would overwrite the result file";
       return false;
     }

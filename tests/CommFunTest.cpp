@@ -71,13 +71,12 @@ TEST(StrToInt, WholePartSaturating) {
 TEST(FileExists, PrintsTheMissingName) {
   testutil::TempDir dir;
   dir.Write("there", "x");
-  TCommFun f;
-  testing::internal::CaptureStdout();
-  EXPECT_TRUE(f.FileExists(dir.File("there")));
-  EXPECT_FALSE(f.FileExists(dir.File("DATA")));
-  EXPECT_FALSE(f.FileExists(""));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "File Not Found. [" + dir.File("DATA") + "]\nFile Not Found. []\n");
+  TBufferConsole console;
+  EXPECT_TRUE(TCommFun::FileExists(dir.File("there"), console));
+  EXPECT_FALSE(TCommFun::FileExists(dir.File("DATA"), console));
+  EXPECT_FALSE(TCommFun::FileExists("", console));
+  EXPECT_EQ(console.Stdout, "File Not Found. [" + dir.File("DATA") + "]\nFile Not Found. []\n");
+  EXPECT_EQ(console.Stderr, "");
 }
 
 }  // namespace

@@ -14,12 +14,40 @@
 #include "context/Records.h"
 #include "context/Trace.h"
 #include "model/SpeedMemo.h"
+#include "output/Console.h"
+#include "output/ResultRow.h"
+
+// One input file of a conversion: read from the file Name or, when HasText,
+// given as Text, Name then only naming it in messages.
+struct stInputFile {
+  std::string Name;
+  std::string Text;
+  bool HasText = false;
+};
+
+// Where a conversion's three inputs come from: the files named by the name
+// file DATA of the working folder, as a single run reads them, or the
+// files given here.
+struct stInputSources {
+  bool FromNameFile = true;
+  stInputFile Pattern, Vehicle, Curve;
+};
+
+// What becomes of the result lines: the result file (named by OutFileName,
+// or asked for), their exact bytes, the rows as the file prints them.
+struct stResultTargets {
+  bool File = true;
+  std::string* Text = nullptr;
+  std::vector<stResultRow>* Rows = nullptr;
+};
 
 class TCalculateProc {
  public:
   typedef TCalcData::iterator Pos;
 
+  // Messages go to the process's standard output and error, or to console.
   TCalculateProc();
+  explicit TCalculateProc(TConsole& console);
   virtual ~TCalculateProc();
 
   // Run sequence.
@@ -35,6 +63,9 @@ class TCalculateProc {
   // Input.
   void SetConstants();
   bool EnvRead();
+  // The vehicle specification: its values, the engine speeds derived from
+  // them, and the checks that keep the formulas sound.
+  bool ReadVehicle(const std::string& fileName);
   bool PtnRead(const std::string& fileName);
   void BtwnTimeSet(Pos first, Pos last);
   int ReadMaxTorqueData(const std::string& fileName);
@@ -82,6 +113,7 @@ class TCalculateProc {
   void GetCalculateDataFileName(std::string& name);
   int WriteHead(FILE* file);
   int WriteAllCalculateData();
+  void ReportWriteError(const std::string& name, const std::string& why);
   void DispCalculateData();
   // Warns on standard error of every stretch where the vehicle stays far
   // behind its target (output/FollowWarning.h) and of every stretch where
@@ -125,6 +157,23 @@ class TCalculateProc {
   TOrderedSet<stExceedForce> ExceedForce;
   TOrderedSet<stExceedForce>::iterator ExceedForceCursor;
 
+  // Where the messages of this conversion go (output/Console.h).
+  TConsole* Console;
+
+  // The first error line reported, without the program's prefix: the
+  // reason the conversion library gives for a failed conversion.
+  std::string FirstError;
+  // Reports an error of the input or of the result file on standard error.
+  void ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  // Which stage of CalculateProcess failed, if one did.
+  enum TFailure { kNoFailure, kCalculationFailed, kOutputFailed };
+  TFailure Failure = kNoFailure;
+
+  // Where the three inputs come from, and where the result lines go.
+  stInputSources Inputs;
+  stResultTargets ResultTargets;
+
   // --recover: the gear searches may leave a gear held at Nex far below
   // the target (shift/Recovery.cpp). Off, the conversion is the method's.
   bool Recover = false;
@@ -154,11 +203,16 @@ class TCalculateProc {
  public:
   // Answers of CalcTeMaxSp, kept while Pass 3 runs (model/SpeedMemo.h).
   TSpeedMemo SpeedMemo;
+  // Iterations of its search, counted for the model benchmark only
+  // (model/SearchStats.h).
+  mutable long long SearchIterations = 0;
 
  private:
-
-  bool ReadVehicle(const std::string& fileName);
   bool CheckVehicle(const std::string& fileName);
+  bool CheckInput(const stInputFile& input, const std::string& name, int dataLine,
+                  const char* what);
+  bool InputText(stInputFile& input, const std::string& name, std::string& content,
+                 std::string& why);
 };
 
 extern TCalculateProc* CalculateProc;

@@ -66,12 +66,16 @@ stCsvLineData Split(std::string_view text, IsSep isSep, bool fixedForm) {
 
 bool CCsvFile::ReadFile(const std::string& fileName, const std::string& separators) {
   std::string content, why;
-  if (!CommFun->ReadWholeFile(fileName, content, why)) return false;
+  if (!TCommFun::ReadWholeFile(fileName, content, why)) return false;
+  return ReadText(content, separators);
+}
+
+bool CCsvFile::ReadText(const std::string& content, const std::string& separators) {
   DataClear();
   bool fixed = separators == " ," || separators == ", ";
   size_t pos = 0;
   std::string_view line;
-  while (CommFun->NextLine(content, pos, kLineBuffer, line)) {
+  while (TCommFun::NextLine(content, pos, kLineBuffer, line)) {
     std::string text(line);
     if (fixed) {
       SetDataStr(text);

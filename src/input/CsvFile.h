@@ -21,6 +21,10 @@ class CCsvFile {
   // characters of separators. False only when the file cannot be opened.
   bool ReadFile(const std::string& fileName, const std::string& separators);
 
+  // The same for the content of a file, read line by line as ReadFile reads
+  // the file.
+  bool ReadText(const std::string& content, const std::string& separators);
+
   // Splits a line with the fixed separators (blank, tab, carriage return,
   // line feed, comma) and appends it; only the first 255 characters count.
   bool SetDataStr(const std::string& line);

@@ -16,7 +16,7 @@ bool ParseCurvePoints(const std::string& content, std::vector<MAX_TORQUE>& point
   size_t pos = 0;
   std::string_view line;
   int lineNo = 0;
-  while (CommFun->NextLine(content, pos, kCurveLineBuffer, line)) {
+  while (TCommFun::NextLine(content, pos, kCurveLineBuffer, line)) {
     ++lineNo;
     if (lineNo == 1) continue;
     splitter.DeleteData();
@@ -26,8 +26,8 @@ bool ParseCurvePoints(const std::string& content, std::vector<MAX_TORQUE>& point
     double ne, te;
     // A field that is empty after trimming gives no value, and its line no
     // point.
-    if (!CommFun->AStrToDouble(splitter.Strings(0), ne)) continue;
-    if (!CommFun->AStrToDouble(splitter.Strings(1), te)) continue;
+    if (!TCommFun::AStrToDouble(splitter.Strings(0), ne)) continue;
+    if (!TCommFun::AStrToDouble(splitter.Strings(1), te)) continue;
     if (!std::isfinite(ne) || !std::isfinite(te)) {
       badLine = lineNo;
       badText = splitter.Strings(std::isfinite(ne) ? 1 : 0);

@@ -1,8 +1,7 @@
-// TCommFun's file helpers and the standard-error line of the readers.
+// TCommFun's file helpers.
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -16,12 +15,12 @@ namespace {
 const unsigned long long kMaxInputFile = 2ull << 30;
 }  // namespace
 
-bool TCommFun::FileExists(const std::string& name) {
+bool TCommFun::FileExists(const std::string& name, TConsole& console) {
   FILE* file = std::fopen(name.c_str(), "r");
   if (file == nullptr || std::ferror(file)) {
     if (file != nullptr) std::fclose(file);
-    std::printf("File Not Found. [%s]\n", name.c_str());
-    std::fflush(stdout);
+    console.Printf("File Not Found. [%s]\n", name.c_str());
+    console.Flush();
     return false;
   }
   std::fclose(file);
@@ -90,17 +89,6 @@ bool TCommFun::SameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-void TCommFun::ErrorLine(const char* format, ...) {
-  std::fflush(stdout);
-  std::fputs("ConvertD: ", stderr);
-  va_list args;
-  va_start(args, format);
-  std::vfprintf(stderr, format, args);
-  va_end(args);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
 }
 
 std::string TCommFun::Quote(std::string_view text) {

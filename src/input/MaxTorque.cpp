@@ -11,10 +11,10 @@
 int TCalculateProc::ReadMaxTorqueData(const std::string& fileName) {
   const char* file = fileName.c_str();
   std::string content, why;
-  if (!CommFun->ReadWholeFile(fileName, content, why)) {
-    std::printf("%s\n\nThe file is not found.\n", file);
-    std::fflush(stdout);
-    if (!why.empty()) CommFun->ErrorLine("%s: %s", file, why.c_str());
+  if (!InputText(Inputs.Curve, fileName, content, why)) {
+    Console->Printf("%s\n\nThe file is not found.\n", file);
+    Console->Flush();
+    if (!why.empty()) ReportError("%s: %s", file, why.c_str());
     return -1;
   }
 
@@ -24,8 +24,8 @@ int TCalculateProc::ReadMaxTorqueData(const std::string& fileName) {
   int badLine;
   std::string badText;
   if (!ParseCurvePoints(content, points, badLine, badText)) {
-    CommFun->ErrorLine("%s: line %d: %s is too large a number", file, badLine,
-                       CommFun->Quote(badText).c_str());
+    ReportError("%s: line %d: %s is too large a number", file, badLine,
+                       TCommFun::Quote(badText).c_str());
     return -1;
   }
   MaxTorque.assign(points);

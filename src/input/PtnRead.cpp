@@ -41,11 +41,11 @@ bool ParseLine(std::string_view line, PatternLine& out) {
   if (!SplitPatternLine(line, columns)) return false;
   out.timeText = columns.time;
   out.speedText = columns.speed;
-  out.time = CommFun->StrToValue(columns.time);
-  out.speed = columns.speed == "IDLE" ? 0.0 : CommFun->StrToValue(columns.speed);
+  out.time = TCommFun::StrToValue(columns.time);
+  out.speed = columns.speed == "IDLE" ? 0.0 : TCommFun::StrToValue(columns.speed);
   out.hasGear = !columns.gear.empty();
   out.gear = 0;
-  if (out.hasGear) out.gear = columns.gear[0] == 'N' ? 0 : CommFun->StrToInt(columns.gear);
+  if (out.hasGear) out.gear = columns.gear[0] == 'N' ? 0 : TCommFun::StrToInt(columns.gear);
   return true;
 }
 
@@ -54,10 +54,10 @@ bool ParseLine(std::string_view line, PatternLine& out) {
 bool TCalculateProc::PtnRead(const std::string& fileName) {
   const char* file = fileName.c_str();
   std::string content, why;
-  if (!CommFun->ReadWholeFile(fileName, content, why)) {
-    std::printf("%s\n\nThe name file is not found.\n", file);
-    std::fflush(stdout);
-    if (!why.empty()) CommFun->ErrorLine("%s: %s", file, why.c_str());
+  if (!InputText(Inputs.Pattern, fileName, content, why)) {
+    Console->Printf("%s\n\nThe name file is not found.\n", file);
+    Console->Flush();
+    if (!why.empty()) ReportError("%s: %s", file, why.c_str());
     return false;
   }
 
@@ -70,35 +70,35 @@ bool TCalculateProc::PtnRead(const std::string& fileName) {
   int lineNo = 0;
   double endTime = 0;
   int carriedGear = 0;
-  while (CommFun->NextLine(content, pos, kPatternLineBuffer, text)) {
+  while (TCommFun::NextLine(content, pos, kPatternLineBuffer, text)) {
     ++lineNo;
     if (lineNo == 1) continue;
     PatternLine pl;
     if (!ParseLine(text, pl)) continue;
     pl.lineNo = lineNo;
     if (!std::isfinite(pl.time)) {
-      CommFun->ErrorLine("%s: line %d: time %s is too large a number", file, lineNo,
-                         CommFun->Quote(pl.timeText).c_str());
+      ReportError("%s: line %d: time %s is too large a number", file, lineNo,
+                         TCommFun::Quote(pl.timeText).c_str());
       return false;
     }
     if (!std::isfinite(pl.speed)) {
-      CommFun->ErrorLine("%s: line %d: speed %s is too large a number", file, lineNo,
-                         CommFun->Quote(pl.speedText).c_str());
+      ReportError("%s: line %d: speed %s is too large a number", file, lineNo,
+                         TCommFun::Quote(pl.speedText).c_str());
       return false;
     }
     if (pl.time < 0) {
-      CommFun->ErrorLine("%s: line %d: time %s is below 0", file, lineNo,
-                         CommFun->Quote(pl.timeText).c_str());
+      ReportError("%s: line %d: time %s is below 0", file, lineNo,
+                         TCommFun::Quote(pl.timeText).c_str());
       return false;
     }
     if (pl.speed < 0) {
-      CommFun->ErrorLine("%s: line %d: speed %s is below 0", file, lineNo,
-                         CommFun->Quote(pl.speedText).c_str());
+      ReportError("%s: line %d: speed %s is below 0", file, lineNo,
+                         TCommFun::Quote(pl.speedText).c_str());
       return false;
     }
     if (!lines.empty() && pl.time < lines.back().time) {
-      CommFun->ErrorLine("%s: line %d: time %s is smaller than the time %g of line %d", file,
-                         lineNo, CommFun->Quote(pl.timeText).c_str(), lines.back().time,
+      ReportError("%s: line %d: time %s is smaller than the time %g of line %d", file,
+                         lineNo, TCommFun::Quote(pl.timeText).c_str(), lines.back().time,
                          lines.back().lineNo);
       return false;
     }
@@ -109,11 +109,11 @@ bool TCalculateProc::PtnRead(const std::string& fileName) {
   // The text is not needed any more: free it before the trace is built.
   std::string().swap(content);
   if (endTime > kMaxEndTime) {
-    CommFun->ErrorLine("%s: line %d: end time %g s is above %g s", file, lines.back().lineNo,
+    ReportError("%s: line %d: end time %g s is above %g s", file, lines.back().lineNo,
                        endTime, kMaxEndTime);
     return false;
   }
-  if (lines.empty()) CommFun->ErrorLine("%s: warning: the pattern has no data lines", file);
+  if (lines.empty()) Console->Errorf("%s: warning: the pattern has no data lines", file);
 
   // The grid holds every t = 0, 1, 2 ... below T; pattern records replace
   // the grid record of their time or fall between two. The lines come in
@@ -178,7 +178,7 @@ bool TCalculateProc::PtnRead(const std::string& fileName) {
     if (next == CalcData.end()) break;
     if (next->Time10 - it->Time10 < 1) {
       size_t idx = next->PatternMark == 1 ? patternIndex : patternIndex - 1;
-      CommFun->ErrorLine(
+      ReportError(
           "%s: line %d: time %g s lies less than 0.1 s after the trace point at %g s", file,
           patternLineNos[idx], next->Time10 / 10, it->Time10 / 10);
       return false;

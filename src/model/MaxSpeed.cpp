@@ -5,10 +5,6 @@
 #include "model/GearModel.h"
 #include "model/SearchStats.h"
 
-#ifdef CONVERTD_SEARCH_STATS
-long long SearchIterationCount = 0;
-#endif
-
 bool TCalculateProc::CheckForce(int gear, double v, double acc) {
   double ne, te;
   if (GetNe(gear, v, ne) == -1) return false;
@@ -97,7 +93,7 @@ bool AttainableSpeed(const TCalculateProc& p, const TGearModel& model, double dt
   };
 
   for (int it = 0; it < kMaxIterations; ++it) {
-    CONVERTD_COUNT_SEARCH_ITERATION();
+    CONVERTD_COUNT_SEARCH_ITERATION(p);
     double vA = (hi - lo) / 2 + lo;
     double vB = (hi - lo) / 2 + lo + (hi - lo) / 4;
     double vC = (hi - lo) / 2 + lo - (hi - lo) / 4;

@@ -1,6 +1,7 @@
 // The result file: a header line and one tab-separated line per record.
 #include <cstdio>
 #include <iostream>
+#include <string_view>
 
 #include "context/CalculateProc.h"
 #include "input/CommFun.h"
@@ -11,12 +12,14 @@ namespace {
 
 const size_t kChunk = 1 << 16;
 
-void ReportWriteError() {
-  std::printf("File write error.\n");
-  std::fflush(stdout);
-}
-
 }  // namespace
+
+void TCalculateProc::ReportWriteError(const std::string& name, const std::string& why) {
+  Console->Out("File write error.\n");
+  Console->Flush();
+  ReportError("%s: the result file cannot be written: %s", name.c_str(),
+              why.empty() ? "a write error" : why.c_str());
+}
 
 void TCalculateProc::GetCalculateDataFileName(std::string& name) {
   name = OutFileName;
@@ -28,56 +31,85 @@ void TCalculateProc::GetCalculateDataFileName(std::string& name) {
 
 int TCalculateProc::WriteHead(FILE* file) {
   if (std::fprintf(file, "%s\n", kResultHeader) < 0) {
-    ReportWriteError();
+    Console->Out("File write error.\n");
+    Console->Flush();
     return -1;
   }
   return 1;
 }
 
+// The result lines go to the targets of ResultTargets: the result file,
+// written to a temporary file and renamed into place when complete, their
+// exact bytes, and the rows as the file prints them. Each line is formatted
+// once, into a chunk that goes to the file and the text when full.
 int TCalculateProc::WriteAllCalculateData() {
+  const stResultTargets& to = ResultTargets;
   std::string name;
-  GetCalculateDataFileName(name);
-  for (const std::string& input : InputFileNames) {
-    if (CommFun->SameFile(name, input)) {
-      CommFun->ErrorLine("%s: the result file would overwrite the input file %s", name.c_str(),
-                         input.c_str());
+  TSafeFile out;
+  std::string why;
+  if (to.File) {
+    GetCalculateDataFileName(name);
+    for (const std::string& input : InputFileNames) {
+      if (TCommFun::SameFile(name, input)) {
+        ReportError("%s: the result file would overwrite the input file %s", name.c_str(),
+                    input.c_str());
+        return -1;
+      }
+    }
+    if (!out.Open(name, why)) {
+      Console->Printf("%s\n\nThe file is not found.\n", name.c_str());
+      Console->Flush();
+      ReportError("%s: %s", name.c_str(), why.c_str());
+      return -1;
+    }
+    if (WriteHead(out.file()) != 1) {
+      ReportError("%s: the result file cannot be written", name.c_str());
       return -1;
     }
   }
-
-  TSafeFile out;
-  std::string why;
-  if (!out.Open(name, why)) {
-    std::printf("%s\n\nThe file is not found.\n", name.c_str());
-    std::fflush(stdout);
-    CommFun->ErrorLine("%s: %s", name.c_str(), why.c_str());
-    return -1;
+  if (to.Text != nullptr) {
+    to.Text->assign(kResultHeader);
+    *to.Text += '\n';
   }
-  if (WriteHead(out.file()) != 1) return -1;
+  if (to.Rows != nullptr) {
+    to.Rows->clear();
+    to.Rows->reserve(CalcData.size());
+  }
 
   std::string chunk;
   chunk.reserve(kChunk + 512);
+  auto flush = [&]() {
+    if (to.File && !out.Write(chunk.data(), chunk.size())) {
+      ReportWriteError(name, out.ErrorText());
+      return false;
+    }
+    if (to.Text != nullptr) to.Text->append(chunk);
+    chunk.clear();
+    return true;
+  };
+  int lineNo = 1;
   for (CalcCursor = CalcData.begin(); CalcCursor != CalcData.end(); ++CalcCursor) {
     const stCalculateData& rec = *CalcCursor;
     if (rec.PrintMark != 1) continue;
     double fullLoad = GetLineReviseMaxTorque(rec.Ne);
+    const size_t start = chunk.size();
     const char* bad = AppendResultLine(rec, fullLoad, Nidle, MaxNe, chunk);
     if (bad != nullptr) {
-      CommFun->ErrorLine("%s: time %g s: column %s has no finite value; no result written",
-                         name.c_str(), rec.Time10 / 10, bad);
+      ReportError("%s: time %g s: column %s has no finite value; no result written",
+                  to.File ? name.c_str() : "result", rec.Time10 / 10, bad);
       return -1;
     }
-    if (chunk.size() >= kChunk) {
-      if (!out.Write(chunk.data(), chunk.size())) {
-        ReportWriteError();
-        return -1;
-      }
-      chunk.clear();
+    ++lineNo;
+    if (to.Rows != nullptr) {
+      to.Rows->emplace_back();
+      ReadResultLine(std::string_view(chunk).substr(start), to.Rows->back());
+      to.Rows->back().LineNo = lineNo;
     }
+    if (chunk.size() >= kChunk && !flush()) return -1;
   }
-  if (!out.Write(chunk.data(), chunk.size()) || !out.Commit(why)) {
-    ReportWriteError();
-    if (!why.empty()) CommFun->ErrorLine("%s: %s", name.c_str(), why.c_str());
+  if (!flush()) return -1;
+  if (to.File && !out.Commit(why)) {
+    ReportWriteError(name, why);
     return -1;
   }
   return 1;

@@ -80,3 +80,42 @@ const char* AppendResultLine(const stCalculateData& rec, double fullLoad, double
   out += '\n';
   return nullptr;
 }
+
+namespace {
+
+// The next tab-separated field of line from pos.
+std::string_view NextField(std::string_view line, size_t& pos) {
+  size_t end = line.find_first_of("\t\n", pos);
+  if (end == std::string_view::npos) end = line.size();
+  std::string_view field = line.substr(pos, end - pos);
+  pos = end + 1;
+  return field;
+}
+
+double NumberOf(std::string_view field) {
+  double value = 0;
+  std::from_chars(field.data(), field.data() + field.size(), value);
+  return value;
+}
+
+// A column that prints M for a negative value.
+double Marked(std::string_view field, bool& negative) {
+  negative = field == "M";
+  return negative ? 0 : NumberOf(field);
+}
+
+}  // namespace
+
+void ReadResultLine(std::string_view line, stResultRow& row) {
+  size_t pos = 0;
+  std::string_view time = NextField(line, pos);
+  std::from_chars(time.data(), time.data() + time.size(), row.Time);
+  row.Vtarget = NumberOf(NextField(line, pos));
+  row.Vreal = NumberOf(NextField(line, pos));
+  row.Ne = NumberOf(NextField(line, pos));
+  row.Te = Marked(NextField(line, pos), row.TeNegative);
+  row.Nnorm = Marked(NextField(line, pos), row.NnormNegative);
+  row.Tnorm = Marked(NextField(line, pos), row.TnormNegative);
+  std::string_view gear = NextField(line, pos);
+  std::from_chars(gear.data(), gear.data() + gear.size(), row.Gear);
+}

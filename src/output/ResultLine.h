@@ -5,8 +5,10 @@
 #define CONVERTD_OUTPUT_RESULTLINE_H_
 
 #include <string>
+#include <string_view>
 
 #include "context/Records.h"
+#include "output/ResultRow.h"
 
 extern const char kResultHeader[];
 
@@ -24,5 +26,10 @@ void AppendFixed2(double value, std::string& out);
 // out holds only a part of the line.
 const char* AppendResultLine(const stCalculateData& rec, double fullLoad, double nidle,
                              double maxNe, std::string& out);
+
+// Reads a data line as AppendResultLine writes it (its line feed optional)
+// back into row: the values the file shows, M as its flag. LineNo is left
+// as it was.
+void ReadResultLine(std::string_view line, stResultRow& row);
 
 #endif  // CONVERTD_OUTPUT_RESULTLINE_H_

@@ -21,6 +21,18 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The process's file-mode creation mask. Asking umask for it sets it too, so
+// it is read once, before any other conversion thread may create a file,
+// and kept.
+mode_t CreationMask() {
+  static const mode_t mask = [] {
+    mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
+  return mask;
+}
+
 }  // namespace
 
 bool TSafeFile::Open(const std::string& target, std::string& error) {
@@ -49,9 +61,7 @@ bool TSafeFile::Open(const std::string& target, std::string& error) {
     if (::realpath(target.c_str(), resolved) != nullptr) target_ = resolved;
     mode = st.st_mode & 07777;
   } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+    mode = 0666 & ~CreationMask();
   }
 
   std::string pattern = FolderOf(target_) + "/.ConvertD-XXXXXX";
@@ -75,7 +85,9 @@ bool TSafeFile::Open(const std::string& target, std::string& error) {
 }
 
 bool TSafeFile::Write(const char* data, size_t len) {
-  return std::fwrite(data, 1, len, file_) == len;
+  if (std::fwrite(data, 1, len, file_) == len) return true;
+  error_ = std::strerror(errno);
+  return false;
 }
 
 bool TSafeFile::Commit(std::string& error) {

@@ -21,8 +21,9 @@ class TSafeFile {
 
   FILE* file() { return file_; }
 
-  // Writes len bytes; false on a write error.
+  // Writes len bytes; false on a write error, which ErrorText then names.
   bool Write(const char* data, size_t len);
+  const std::string& ErrorText() const { return error_; }
 
   // Flushes, closes and renames the file into place; false, and nothing
   // changed at the target, when any of that fails.
@@ -35,6 +36,7 @@ class TSafeFile {
   FILE* file_ = nullptr;
   std::string temp_;
   std::string target_;
+  std::string error_;
 };
 
 #endif  // CONVERTD_OUTPUT_SAFEFILE_H_

@@ -49,15 +49,15 @@ void TCalculateProc::WarnStretches() {
 
   std::vector<stFollowStretch> behind = FindFollowStretches(follow);
   for (const std::string& line : FollowWarningLines(behind, follow)) {
-    CommFun->ErrorLine("warning: %s", line.c_str());
+    Console->Errorf("warning: %s", line.c_str());
   }
   if (!behind.empty() && !Recover) {
-    CommFun->ErrorLine(
+    Console->Errorf(
         "warning:   where a low gear is held at Nex far below the target, ConvertD --recover "
         "lets the gear searches leave it");
   }
   std::vector<stOverspeedStretch> above = FindOverspeedStretches(over, Nex);
   for (const std::string& line : OverspeedWarningLines(above, over, Nex)) {
-    CommFun->ErrorLine("warning: %s", line.c_str());
+    Console->Errorf("warning: %s", line.c_str());
   }
 }

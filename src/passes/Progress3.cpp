@@ -15,19 +15,22 @@ const char kClearProgress[] = "\b\b\b\b\b\b      \n";
 // thousands of runs but shows at most 1001 different texts.
 class TProgress {
  public:
+  explicit TProgress(TConsole& console) : console_(console) {}
+
   void Show(int count, size_t n) {
     char text[64];
     int len = std::snprintf(text, sizeof text, "\b\b\b\b\b\b%5.1f%%",
                             static_cast<double>(count) / n * 100);
     if (len < 0) return;
-    std::fwrite(text, 1, static_cast<size_t>(len), stdout);
+    console_.Out(std::string_view(text, static_cast<size_t>(len)));
     if (std::strcmp(text, shown_) != 0) {
-      std::fflush(stdout);
+      console_.Flush();
       std::memcpy(shown_, text, sizeof shown_);
     }
   }
 
  private:
+  TConsole& console_;
   char shown_[64] = "";
 };
 
@@ -39,7 +42,7 @@ bool TCalculateProc::Calculate_progress3() {
   TSpeedMemo::Scope memo(SpeedMemo);
   const size_t n = CalcData.size();
   int count = 0;
-  TProgress progress;
+  TProgress progress(*Console);
   CalcCursor = CalcData.begin();
   while (CalcCursor != CalcData.end()) {
     Pos first = CalcCursor;
@@ -50,8 +53,8 @@ bool TCalculateProc::Calculate_progress3() {
     }
     progress.Show(count, n);
     if (static_cast<size_t>(count) == n) {
-      std::fputs(kClearProgress, stdout);
-      std::fflush(stdout);
+      Console->Out(kClearProgress);
+      Console->Flush();
     }
     switch (first->Mode) {
       case 0:
@@ -83,7 +86,7 @@ bool TCalculateProc::Calculate_progress3() {
         break;
     }
   }
-  std::fputs(kClearProgress, stdout);
-  std::fflush(stdout);
+  Console->Out(kClearProgress);
+  Console->Flush();
   return true;
 }

@@ -73,7 +73,7 @@ std::string_view FirstLine(const std::string& content) {
 
 bool LooksLikeResultFile(const std::string& fileName) {
   std::string content, why;
-  if (!CommFun->ReadWholeFile(fileName, content, why)) return false;
+  if (!TCommFun::ReadWholeFile(fileName, content, why)) return false;
   return FirstLine(content) == kResultHeader;
 }
 
@@ -81,7 +81,7 @@ bool ReadResultFile(const std::string& fileName, std::vector<stResultRow>& rows,
                     std::string& error) {
   rows.clear();
   std::string content, why;
-  if (!CommFun->ReadWholeFile(fileName, content, why)) {
+  if (!TCommFun::ReadWholeFile(fileName, content, why)) {
     error = fileName + ": cannot be read: " + why;
     return false;
   }
@@ -90,7 +90,7 @@ bool ReadResultFile(const std::string& fileName, std::vector<stResultRow>& rows,
     return false;
   }
   if (FirstLine(content) != kResultHeader) {
-    error = fileName + ": line 1: " + CommFun->Quote(FirstLine(content)) +
+    error = fileName + ": line 1: " + TCommFun::Quote(FirstLine(content)) +
             " is not the header line of a result file of ConvertD";
     return false;
   }
@@ -123,15 +123,15 @@ bool ReadResultFile(const std::string& fileName, std::vector<stResultRow>& rows,
       }
       bool whole = column == 0 || column == 7;
       if (whole ? !IsWholeNumber(f[column]) : !IsDecimal(f[column])) {
-        error = where + "column " + kColumns[column] + ": " + CommFun->Quote(f[column]) +
+        error = where + "column " + kColumns[column] + ": " + TCommFun::Quote(f[column]) +
                 " is not " + (whole ? "a whole number" : "a number") +
                 (markable ? " or M" : "");
         ok = false;
         return;
       }
-      value = CommFun->StrToValue(f[column]);
+      value = TCommFun::StrToValue(f[column]);
       if (!std::isfinite(value) || (whole && value > 2147483647.0)) {
-        error = where + "column " + kColumns[column] + ": " + CommFun->Quote(f[column]) +
+        error = where + "column " + kColumns[column] + ": " + TCommFun::Quote(f[column]) +
                 " is too large a number";
         ok = false;
       }

@@ -7,21 +7,7 @@
 #include <vector>
 
 #include "output/FollowWarning.h"
-
-struct stResultRow {
-  int LineNo = 0;        // line of the result file, the header being line 1
-  int Time = 0;          // s, whole seconds as printed (truncated)
-  double Vtarget = 0;    // km/h
-  double Vreal = 0;      // km/h
-  double Ne = 0;         // rpm
-  double Te = 0;         // N·m; 0 when the file prints M
-  bool TeNegative = false;     // M: engine braking, the value is not in the file
-  double Nnorm = 0;      // %; 0 when M
-  bool NnormNegative = false;  // M: engine speed below Nidle
-  double Tnorm = 0;      // %; 0 when M
-  bool TnormNegative = false;  // M: negative torque
-  int Gear = 0;          // 0 is neutral
-};
+#include "output/ResultRow.h"
 
 // Reads a result file. False, with a message naming the file, the line and
 // the column, when it cannot be read, does not start with the header line

@@ -1,19 +1,17 @@
-// Reading the vehicle and the full-load curve named by DATA, with the rules
-// ConvertD applies, and checking a result file against them.
+// The vehicle and the full-load curve named by DATA, read by ConvertD's own
+// readers, so that ReportD accepts exactly the files and values a
+// conversion accepts, and the check of a result file against them.
 #include "report/VehicleData.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "input/CommFun.h"
-#include "input/CsvFile.h"
-#include "input/CurveFile.h"
+#include "context/CalculateProc.h"
+#include "input/CurveLookup.h"
+#include "input/NameFile.h"
+#include "model/GearModel.h"
 
 namespace {
-
-const double kPi = 3.14;          // the converter's value of pi
-const double kNesPercent = 5.0;   // the converter's clutch-engaged share of the range
-const int kMaxGears = 100;
 
 // How far a printed value may lie from the value it was printed from: engine
 // speed and torque are printed to 0.1 (two-stage rounding), speeds and
@@ -25,11 +23,6 @@ const double kHundredthSlack = 0.0051;
 // their gear before the result counts as another vehicle's.
 const double kMismatchShare = 0.05;
 
-std::string Field0(CCsvFile& file, int lineNo) {
-  if (!file.SetAtRec(lineNo)) return std::string();
-  return file.Strings(0);
-}
-
 std::string InFolder(const std::string& folder, const std::string& name) {
   if (name.empty() || name[0] == '/' || folder.empty() || folder == ".") return name;
   return folder + "/" + name;
@@ -39,69 +32,6 @@ std::string Text(const char* format, double value) {
   char buf[64];
   std::snprintf(buf, sizeof buf, format, value);
   return buf;
-}
-
-bool ReadSpecification(const std::string& file, stReportVehicle& v, std::string& error) {
-  CCsvFile spec;
-  if (!spec.ReadFile(file, " ,")) {
-    error = file + ": cannot be read";
-    return false;
-  }
-  bool finite = true;
-  auto value = [&](int lineNo, double byDefault) {
-    std::string text = Field0(spec, lineNo);
-    if (text.empty()) return byDefault;
-    double x = CommFun->StrToValue(text);
-    if (!std::isfinite(x)) finite = false;
-    return x;
-  };
-  if (Field0(spec, 1).empty() || Field0(spec, 2).empty()) {
-    error = file + ": lines 1 and 2 must give the vehicle weight and the payload";
-    return false;
-  }
-  v.TireRadius = value(6, 0);
-  std::string gearText = Field0(spec, 7);
-  v.GearNum = gearText.empty() ? 7 : CommFun->StrToInt(gearText);
-  if (v.GearNum > kMaxGears || v.GearNum < 0) {
-    error = file + ": line 7: gear count " + CommFun->Quote(gearText) + " is not usable";
-    return false;
-  }
-  v.GearRatio.clear();
-  for (int g = 1; g <= v.GearNum; ++g) v.GearRatio.push_back(value(g + 7, 1.0));
-  v.FinalRatio = value(v.GearNum + 8, 4.711);
-  v.Nidle = value(v.GearNum + 9, 500);
-  v.Nrate = value(v.GearNum + 10, 3000);
-  v.Nex = value(v.GearNum + 11, 3100);
-  if (!finite) {
-    error = file + ": holds a number too large for ConvertD";
-    return false;
-  }
-  v.MaxNe = std::trunc(v.Nrate);
-  v.Nes = (v.MaxNe - v.Nidle) * kNesPercent / 100 + v.Nidle;
-  bool ratiosOk = v.FinalRatio > 0;
-  for (double r : v.GearRatio) ratiosOk = ratiosOk && r > 0;
-  if (!(v.TireRadius > 0) || !ratiosOk) {
-    error = file + ": tyre radius and ratios must be above 0, as ConvertD requires";
-    return false;
-  }
-  return true;
-}
-
-bool ReadCurve(const std::string& file, stReportVehicle& v, std::string& error) {
-  std::string content, why;
-  if (!CommFun->ReadWholeFile(file, content, why)) {
-    error = file + ": cannot be read: " + why;
-    return false;
-  }
-  std::vector<MAX_TORQUE> points;
-  int badLine;
-  std::string badText;
-  if (!ParseCurvePoints(content, points, badLine, badText)) {
-    error = file + ": line " + std::to_string(badLine) + ": too large a number";
-    return false;
-  }
-  v.Curve.assign(points);
-  return true;
 }
 
 // The steepest slope of the curve's segments, N·m per rpm.
@@ -119,53 +49,56 @@ double SteepestSlope(const TOrderedSet<MAX_TORQUE>& curve) {
 }  // namespace
 
 double stReportVehicle::FullLoad(double ne) const {
-  if (Curve.size() < 2) return 0;
-  MAX_TORQUE key;
-  key.Ne = ne;
-  auto at = Curve.lower_bound(key);
-  TOrderedSet<MAX_TORQUE>::iterator a, b;
-  if (at == Curve.end()) {
-    b = Curve.end() - 1;
-    a = b - 1;
-    if (b->Ne - a->Ne == 0) return 0;
-    return (b->Te - a->Te) / (b->Ne - a->Ne) * (ne - b->Ne) + b->Te;
-  }
-  if (at == Curve.begin()) {
-    a = at;
-    b = a + 1;
-  } else {
-    b = at;
-    a = b - 1;
-  }
-  if (b->Ne - a->Ne == 0) return 0;
-  return (b->Te - a->Te) / (b->Ne - a->Ne) * (ne - a->Ne) + a->Te;
+  const size_t count = Curve.size();
+  if (count < 2) return 0;
+  const MAX_TORQUE* points = &*Curve.begin();
+  return CurveValue(points, count, CurveUpperIndex(points, count, ne), ne);
 }
 
 double stReportVehicle::EngineSpeed(int gear, double v) const {
   if (gear < 1 || gear > static_cast<int>(GearRatio.size())) return 0;
-  return v / 60 * (GearRatio[gear - 1] * FinalRatio) * 1000 / (2 * kPi * TireRadius);
+  return ::EngineSpeed(v, GearRatio[gear - 1] * FinalRatio, 2 * Pi * TireRadius);
 }
 
 bool ReadReportVehicle(const std::string& folder, stReportVehicle& vehicle, std::string& error) {
   vehicle = stReportVehicle();
   vehicle.Folder = folder;
-  const std::string dataName = InFolder(folder, "DATA");
-  CCsvFile names;
-  if (!names.ReadFile(dataName, " ,")) {
+  const std::string dataName = InFolder(folder, kNameFileName);
+  stNameFile names;
+  if (!ReadNameFile(dataName, names)) {
     error = dataName + ": cannot be read; the folder of a result file must hold the DATA of "
                        "its conversion";
     return false;
   }
-  vehicle.PatternName = Field0(names, 1);
-  vehicle.VehicleName = Field0(names, 2);
-  vehicle.CurveName = Field0(names, 3);
+  vehicle.PatternName = names.Pattern;
+  vehicle.VehicleName = names.Vehicle;
+  vehicle.CurveName = names.Curve;
   if (vehicle.VehicleName.empty() || vehicle.CurveName.empty()) {
     error = dataName + ": lines 2 and 3 must name the vehicle specification and the full-load "
                        "curve";
     return false;
   }
-  if (!ReadSpecification(InFolder(folder, vehicle.VehicleName), vehicle, error)) return false;
-  return ReadCurve(InFolder(folder, vehicle.CurveName), vehicle, error);
+  // ConvertD's readers, their messages kept for the error.
+  TBufferConsole console(false);
+  TCalculateProc proc(console);
+  proc.SetConstants();
+  if (!proc.ReadVehicle(InFolder(folder, vehicle.VehicleName)) ||
+      proc.ReadMaxTorqueData(InFolder(folder, vehicle.CurveName)) == -1) {
+    error = proc.FirstError;
+    return false;
+  }
+  vehicle.GearNum = proc.GearNum;
+  vehicle.GearRatio = proc.GearRatio;
+  vehicle.FinalRatio = proc.FinalRatio;
+  vehicle.TireRadius = proc.TireRadius;
+  vehicle.Pi = proc.Pi;
+  vehicle.Nidle = proc.Nidle;
+  vehicle.Nrate = proc.Nrate;
+  vehicle.Nex = proc.Nex;
+  vehicle.MaxNe = proc.MaxNe;
+  vehicle.Nes = proc.Nes;
+  vehicle.Curve = proc.MaxTorque;
+  return true;
 }
 
 bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReportVehicle& v,

@@ -1,6 +1,6 @@
 // The vehicle and engine a result file was made for, read from the name
-// file DATA of the result's folder the way ConvertD reads them, and the
-// check that a result file really belongs to them.
+// file DATA of the result's folder by ConvertD's own readers, and the check
+// that a result file really belongs to them.
 #ifndef CONVERTD_REPORT_VEHICLEDATA_H_
 #define CONVERTD_REPORT_VEHICLEDATA_H_
 
@@ -20,6 +20,7 @@ struct stReportVehicle {
   std::vector<double> GearRatio;
   double FinalRatio = 4.711;
   double TireRadius = 0;   // m
+  double Pi = 3.14;        // the converter's value of pi
   double Nidle = 500;      // rpm
   double Nrate = 3000;     // rpm
   double Nex = 3100;       // rpm
@@ -31,14 +32,15 @@ struct stReportVehicle {
   // the curve's straight segments as ConvertD does; 0 without a segment.
   double FullLoad(double ne) const;
 
-  // Engine speed of gear at vehicle speed v (km/h), with ConvertD's 3.14
-  // for pi; 0 for a gear the vehicle does not have.
+  // Engine speed of gear at vehicle speed v (km/h), as GetNe gives it; 0
+  // for a gear the vehicle does not have.
   double EngineSpeed(int gear, double v) const;
 };
 
 // Reads DATA in folder, then the vehicle specification and the full-load
-// curve it names (relative to folder unless absolute). False with a message
-// when a file is missing or cannot be what ConvertD accepted.
+// curve it names (relative to folder unless absolute), as ConvertD reads
+// them. False with ConvertD's message when a file is missing or holds what
+// ConvertD refuses.
 bool ReadReportVehicle(const std::string& folder, stReportVehicle& vehicle, std::string& error);
 
 // True when every row fits the vehicle: its gear exists, its normalised

@@ -36,7 +36,7 @@ int TCalculateProc::RecoverReengagement(Pos first, int gear) {
     double deficit;
     Calculate_GearUp(first, WindowEnd(first, ShiftTime), deficit, chosen);
     if (chosen != gear) {
-      CommFun->ErrorLine("recovery at %s s: re-engaged in gear %d instead of %d",
+      Console->Errorf("recovery at %s s: re-engaged in gear %d instead of %d",
                          TimeText(first->Time10).c_str(), chosen, gear);
     }
     return chosen;
@@ -58,7 +58,7 @@ int TCalculateProc::RecoverGovernorUpshift(Pos x, int gear, double ne) {
     if (!(nd < nh && nh < Nex)) continue;
     if (GetTe_NotRevise(h, vp, 0, nh, te) == -1) return gear;
     if (te <= GetLineReviseMaxTorque(nh)) {
-      CommFun->ErrorLine("recovery at %s s: shifted up from gear %d, held at Nex below the "
+      Console->Errorf("recovery at %s s: shifted up from gear %d, held at Nex below the "
                          "target, to gear %d",
                          TimeText(x->Time10).c_str(), gear, h);
       return h;

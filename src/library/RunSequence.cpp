@@ -1,6 +1,5 @@
 // The initialisation and the fixed order of the conversion stages.
 #include "context/CalculateProc.h"
-#include "input/CommFun.h"
 
 bool TCalculateProc::Init() {
   if (!DataClear()) return false;
@@ -16,13 +15,17 @@ int TCalculateProc::CalculateProcess() {
   bool ok = Calculate_progress1() && Calculate_progress2() && Calculate_T1T2Set() &&
             Calculate_progress3();
   if (!ok) {
-    CommFun->ErrorLine("%s", CalcError.empty() ? "calculation stopped" : CalcError.c_str());
+    Failure = kCalculationFailed;
+    ReportError("%s", CalcError.empty() ? "calculation stopped" : CalcError.c_str());
     return -1;
   }
   DispCalculateData();
   // A result file that could not be written is a failed run: the user must
   // not take an old or missing file for this run's result.
-  if (WriteAllCalculateData() != 1) return -1;
+  if (WriteAllCalculateData() != 1) {
+    Failure = kOutputFailed;
+    return -1;
+  }
   WarnStretches();
   return 1;
 }

@@ -1,0 +1,79 @@
+#include "library/Conversion.h"
+
+#include <exception>
+#include <new>
+
+bool RunConversion(TCalculateProc& proc, const std::string* resultName) {
+  TConsole& console = *proc.Console;
+  bool ready = resultName == nullptr ? proc.Init() : proc.Init(*resultName);
+  if (!ready) {
+    console.Out("Stopped with error.\n");
+    console.Flush();
+    return false;
+  }
+  console.Out("Convert start!\n");
+  console.Flush();
+  if (proc.CalculateProcess() == -1) {
+    console.Out("Stopped with error.\n");
+    console.Flush();
+    return false;
+  }
+  console.Out("Convert finished!\n");
+  console.Flush();
+  return true;
+}
+
+namespace {
+
+void Run(stConversionJob& job, const stConversionOptions& options, stConversionResult& result,
+         TBufferConsole& console) {
+  TCalculateProc proc(console);
+  proc.Recover = options.Recover;
+  proc.Inputs.FromNameFile = false;
+  proc.Inputs.Pattern = std::move(job.Pattern);
+  proc.Inputs.Vehicle = std::move(job.Vehicle);
+  proc.Inputs.Curve = std::move(job.Curve);
+  proc.ResultTargets.File = !options.ResultFile.empty();
+  if (options.KeepText) proc.ResultTargets.Text = &result.Text;
+  const bool rows = options.KeepRows || options.Statistics;
+  if (rows) proc.ResultTargets.Rows = &result.Rows;
+
+  const bool ok =
+      RunConversion(proc, proc.ResultTargets.File ? &options.ResultFile : nullptr);
+  if (!ok) {
+    if (proc.Failure == TCalculateProc::kCalculationFailed) {
+      result.Status = stConversionResult::kCalculationError;
+    } else if (proc.Failure == TCalculateProc::kOutputFailed) {
+      result.Status = stConversionResult::kOutputError;
+    } else {
+      result.Status = stConversionResult::kInputError;
+    }
+    result.Error = proc.FirstError.empty() ? "stopped with error" : proc.FirstError;
+    result.Text.clear();
+    result.Rows.clear();
+    return;
+  }
+  if (options.Statistics) result.Stats = ComputeStatistics(result.Rows, proc.GearNum, proc.Nex);
+  if (!options.KeepRows) std::vector<stResultRow>().swap(result.Rows);
+}
+
+}  // namespace
+
+stConversionResult Convert(stConversionJob job, const stConversionOptions& options) {
+  stConversionResult result;
+  TBufferConsole console(options.KeepConsole);
+  try {
+    Run(job, options, result, console);
+  } catch (const std::bad_alloc&) {
+    result = stConversionResult();
+    result.Status = stConversionResult::kCalculationError;
+    result.Error = "out of memory";
+  } catch (const std::exception& e) {
+    result = stConversionResult();
+    result.Status = stConversionResult::kCalculationError;
+    result.Error = e.what();
+  }
+  result.Stdout = std::move(console.Stdout);
+  result.Stderr = std::move(console.Stderr);
+  return result;
+}

@@ -1,0 +1,67 @@
+// The conversion library: one call converts one job, given its three input
+// files' names or contents, and returns everything a single run of ConvertD
+// shows or writes: the result file's exact bytes and rows, the console
+// texts, the statistics ReportD computes with the stretches far behind the
+// target and above Nex, and, for a job that fails, the reason (file, line
+// and value, or the time at which the calculation stopped).
+//
+// A conversion keeps all its state in its own TCalculateProc and writes its
+// messages to its own console, so any number of conversions may run at
+// once on different threads. ConvertD's single run is a client of the same
+// run sequence (RunConversion).
+#ifndef CONVERTD_LIBRARY_CONVERSION_H_
+#define CONVERTD_LIBRARY_CONVERSION_H_
+
+#include <string>
+#include <vector>
+
+#include "context/CalculateProc.h"
+#include "output/ResultRow.h"
+#include "report/Statistics.h"
+
+// The three inputs of a job: each a file name, or a text (stInputFile).
+struct stConversionJob {
+  stInputFile Pattern, Vehicle, Curve;
+};
+
+struct stConversionOptions {
+  bool Recover = false;  // --recover (shift/Recovery.cpp)
+  // When not empty, the result file is written there, as a single run
+  // writes it: whole or not at all.
+  std::string ResultFile;
+  bool KeepText = true;     // the result file's bytes in Text
+  bool KeepRows = true;     // the rows in Rows
+  bool KeepConsole = true;  // the standard-output text in Stdout
+  bool Statistics = true;   // the statistics in Stats
+};
+
+struct stConversionResult {
+  enum TStatus { kOk, kInputError, kCalculationError, kOutputError };
+  TStatus Status = kOk;
+  // Why the job failed, one line without the program's prefix; empty when
+  // it converted.
+  std::string Error;
+  std::string Stdout;  // as a single run prints it, progress included
+  std::string Stderr;  // its lines: errors, warnings, recovery notes
+  std::string Text;    // the result file, byte for byte
+  std::vector<stResultRow> Rows;
+  stReportStats Stats;  // with the stretches far behind and above Nex
+
+  bool Ok() const { return Status == kOk; }
+  // The exit status a single run ends with: 0, or 255 for any failure.
+  int ExitStatus() const { return Ok() ? 0 : 255; }
+};
+
+// Converts one job. Never throws; a job that cannot be converted comes
+// back with its status and reason.
+stConversionResult Convert(stConversionJob job, const stConversionOptions& options);
+
+// The run sequence of a single run on proc, whose inputs, options and
+// result targets are set: the initialisation, "Convert start!", the
+// conversion and the result, and "Convert finished!" or "Stopped with
+// error." on its console. resultName is the result file's name, or null
+// to have it asked for when the file is written. True when the conversion
+// and its result succeeded.
+bool RunConversion(TCalculateProc& proc, const std::string* resultName);
+
+#endif  // CONVERTD_LIBRARY_CONVERSION_H_

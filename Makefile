@@ -1,8 +1,10 @@
 # Wraps CMake. `make demo` converts the bundled example; `make test` builds
 # and runs every test: the normal suite, the same suite under the address
-# and undefined-behaviour sanitizers, and a short run of every fuzz target.
+# and undefined-behaviour sanitizers, the thread tests under the thread
+# sanitizer, and a short run of every fuzz target.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= 2
 CMAKE_FLAGS ?=
@@ -28,7 +30,7 @@ fuzz_max_len_curve := 4096
 fuzz_max_len_vehicle := 4096
 fuzz_max_len_conversion := 4096
 
-.PHONY: all build demo check test sanitize clean fuzz-build fuzz fuzz-smoke \
+.PHONY: all build demo check test sanitize tsan clean fuzz-build fuzz fuzz-smoke \
   $(addprefix fuzz-,$(FUZZ_TARGETS))
 
 all: build
@@ -67,13 +69,16 @@ report-screenshot:
 
 # Times ConvertD against the I/O floor on long truck patterns of 10^4, 10^5
 # and 10^6 points (bench/RunBench.cpp): BENCH_RUNS timed runs at 10^6, more
-# at the smaller sizes. `make microbench` times the attainable-speed search
+# at the smaller sizes. Then the batch mode against a shell loop of single
+# runs, and the memory of a 100,000-job batch (bench/BatchBench.cpp). `make microbench` times the attainable-speed search
 # (bench/ModelBench.cpp, built when Google Benchmark is installed).
 BENCH_RUNS ?= 5
 .PHONY: bench microbench
 bench: build
 	$(BUILD)/bench/RunBench --convertd $(BUILD)/ConvertD --floor $(BUILD)/bench/IoFloor \
 	  --examples examples --work $(BUILD)/bench-work --runs $(BENCH_RUNS)
+	$(BUILD)/bench/BatchBench --convertd $(BUILD)/ConvertD --examples examples \
+	  --work $(BUILD)/bench-batch --jobs 1000 --runs 3 --memory-jobs 100000
 
 microbench: build
 	$(BUILD)/bench/ModelBench
@@ -91,6 +96,16 @@ sanitize:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The library and batch tests, whose conversions run on several threads at
+# once, built with clang under ThreadSanitizer; any report fails it.
+tsan:
+	@scripts/setup-packages --clang
+	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCONVERTD_TSAN=ON >/dev/null
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure -j $(JOBS)
 
 # The fuzz targets: clang's libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
@@ -126,7 +141,7 @@ fuzz-smoke-%:
 	@grep -E '^#[0-9]+[[:space:]]+DONE|^stat::(number_of_executed_units|peak_rss_mb)' \
 	  $(FUZZ_DIR)/logs/$*-smoke.log
 
-test: check sanitize fuzz-smoke
+test: check sanitize tsan fuzz-smoke
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

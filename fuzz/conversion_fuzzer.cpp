@@ -1,18 +1,20 @@
-// The whole conversion, as ConvertD runs it, on a fuzzed pattern, vehicle
-// and curve: the input holds the three files separated by NUL bytes (a
-// missing part is an empty file). Inputs are bounded in size and in pattern
-// end time so that one conversion stays fast.
+// The whole conversion through the conversion library's entry point, on a
+// fuzzed pattern, vehicle and curve given as texts: the input holds the
+// three files separated by NUL bytes (a missing part is an empty file).
+// Inputs are bounded in size and in pattern end time so that one conversion
+// stays fast; one bit of the input turns --recover on.
 //
-// A run either fails and leaves no result file, or writes a complete one:
-// the header and one line per trace record, with numbers only.
-#include <dirent.h>
-
+// A job either fails, with a reason and no result, or gives a complete
+// result file: the header and one line per row, with numbers only; its rows
+// and statistics agree with it, and the follow warning on standard error
+// names the stretches of the statistics.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "FuzzUtil.h"
-#include "context/CalculateProc.h"
+#include "library/Conversion.h"
+#include "output/FollowWarning.h"
 
 namespace {
 
@@ -21,24 +23,18 @@ const double kMaxEndSeconds = 1000;
 const char kHeader[] =
     "time(s)\tVtarget(km/h)\tVreal(km/h)\tNe(rpm)\tTe(N-m)\tN_norm(%)\tT_norm(%)\tShift\n";
 
-std::vector<std::string> FolderEntries() {
-  std::vector<std::string> names;
-  DIR* d = opendir(fuzzutil::Folder().c_str());
-  if (d == nullptr) return names;
-  while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
+stInputFile Given(const char* name, const std::string& text) {
+  stInputFile f;
+  f.Name = name;
+  f.Text = text;
+  f.HasText = true;
+  return f;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzutil::Setup();
-  fuzzutil::WriteFile("DATA", "pattern.txt\nvehicle.txt\ncurve.txt\n");
   return 0;
 }
 
@@ -54,36 +50,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     from = nul + 1;
   }
   if (!fuzzutil::PatternEndWithin(parts[0], kMaxEndSeconds)) return 0;
-  fuzzutil::WriteFile("pattern.txt", parts[0]);
-  fuzzutil::WriteFile("vehicle.txt", parts[1]);
-  fuzzutil::WriteFile("curve.txt", parts[2]);
 
-  TCalculateProc* proc = new TCalculateProc();
-  int outcome = 0;  // 0: initialisation failed, else CalculateProcess's result
-  {
-    fuzzutil::InFolder in;
-    if (proc->Init("result.txt")) outcome = proc->CalculateProcess();
-  }
-  FUZZ_CHECK(outcome == 0 || outcome == 1 || outcome == -1, "result %d", outcome);
+  stConversionJob job{Given("pattern.txt", parts[0]), Given("vehicle.txt", parts[1]),
+                      Given("curve.txt", parts[2])};
+  stConversionOptions options;
+  options.Recover = size > 0 && (data[size / 2] & 1) != 0;
+  stConversionResult r = Convert(job, options);
 
-  std::string result;
-  bool written = fuzzutil::ReadFile("result.txt", result);
-  FUZZ_CHECK(written == (outcome == 1), "outcome %d, result file %s", outcome,
-             written ? "written" : "missing");
-  std::vector<std::string> expected = {"DATA", "curve.txt", "pattern.txt", "vehicle.txt"};
-  if (written) expected.insert(expected.begin() + 3, "result.txt");
-  FUZZ_CHECK(FolderEntries() == expected, "files left in the work folder");
-  if (written) {
-    FUZZ_CHECK(result.compare(0, sizeof kHeader - 1, kHeader) == 0, "header");
-    size_t lines = std::count(result.begin(), result.end(), '\n');
-    FUZZ_CHECK(lines == proc->CalcData.size() + 1, "%zu lines for %zu records", lines,
-               proc->CalcData.size());
-    FUZZ_CHECK(!result.empty() && result.back() == '\n', "unfinished last line");
-    FUZZ_CHECK(result.find_first_not_of("0123456789.-M\t\n", sizeof kHeader - 1) ==
-                   std::string::npos,
-               "a data line holds more than numbers and M");
-    fuzzutil::RemoveFile("result.txt");
+  FUZZ_CHECK(r.Stdout.compare(0, 8, "Ver 1.1 ") == 0, "version first");
+  if (!r.Ok()) {
+    FUZZ_CHECK(!r.Error.empty() && r.Text.empty() && r.Rows.empty(), "failed job %s",
+               r.Error.c_str());
+    FUZZ_CHECK(r.Stderr.find("ConvertD: " + r.Error + "\n") != std::string::npos,
+               "reason on standard error");
+    return 0;
   }
-  delete proc;
+  FUZZ_CHECK(r.Error.empty(), "reason of a converted job");
+  const std::string& result = r.Text;
+  FUZZ_CHECK(result.compare(0, sizeof kHeader - 1, kHeader) == 0, "header");
+  size_t lines = std::count(result.begin(), result.end(), '\n');
+  FUZZ_CHECK(lines == r.Rows.size() + 1, "%zu lines for %zu rows", lines, r.Rows.size());
+  FUZZ_CHECK(!result.empty() && result.back() == '\n', "unfinished last line");
+  FUZZ_CHECK(result.find_first_not_of("0123456789.-M\t\n", sizeof kHeader - 1) ==
+                 std::string::npos,
+             "a data line holds more than numbers and M");
+  std::vector<stFollowPoint> points;
+  for (const stResultRow& row : r.Rows) {
+    FUZZ_CHECK(row.LineNo == static_cast<int>(points.size()) + 2, "line number");
+    points.push_back({row.Time, row.Vtarget, row.Vreal, row.Gear, row.Ne});
+  }
+  for (const std::string& line : FollowWarningLines(r.Stats.Stretches, points)) {
+    FUZZ_CHECK(r.Stderr.find("ConvertD: warning: " + line + "\n") != std::string::npos,
+               "stretch %s not warned of", line.c_str());
+  }
+  FUZZ_CHECK(r.Stats.Stretches.empty() ==
+                 (r.Stderr.find("could not follow") == std::string::npos),
+             "follow warning and statistics disagree");
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "context/CalculateProc.h"
 #include "input/CommFun.h"
+#include "batch/Batch.h"
 #include "library/Conversion.h"
 
 namespace {
@@ -15,6 +16,8 @@ const char kVersion[] = "1.1";  // as the run prints it: "Ver 1.1 "
 
 const char kUsage[] =
     "Usage: ConvertD [--recover] [RESULT-FILE]\n"
+    "       ConvertD --batch JOBS.csv [-j N] [--out DIR] [--summary FILE]\n"
+    "                [--slice K/M] [--recover]\n"
     "       ConvertD -h | --help | --version\n"
     "\n"
     "Converts the driving pattern named by the file DATA of the current folder\n"
@@ -33,12 +36,33 @@ const char kUsage[] =
     "than 10 s, or the engine runs above Nex, a warning on standard error lists\n"
     "those stretches.\n"
     "\n"
+    "Batch mode: converts every job of JOBS.csv (a header line, then one job a\n"
+    "line with the columns name,pattern,vehicle,curve and any others; paths\n"
+    "relative to the jobs file's folder) and writes one CSV summary row per job\n"
+    "in the jobs file's order.\n"
+    "  -j N          N threads (default: one per core)\n"
+    "  --out DIR     write each job's result file as DIR/NAME.txt\n"
+    "  --summary F   write the summary to F (default: standard output)\n"
+    "  --slice K/M   convert only the jobs K, K+M, K+2M ... (jobs count from 1)\n"
+    "\n"
     "Exit status: 0 after a conversion, 255 after an input or calculation\n"
-    "failure. ReportD makes a report of a result file.\n";
+    "failure. In batch mode 0 when every job converted, 1 when some failed,\n"
+    "255 when the batch cannot run. ReportD makes a report of a result file.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> all(argv + 1, argv + argc);
+  if (IsBatchCommand(all)) {
+    stBatchOptions options;
+    std::string error;
+    if (!ParseBatchArguments(all, options, error)) {
+      std::fprintf(stderr, "ConvertD: %s\n", error.c_str());
+      return kBatchCannotRun;
+    }
+    return RunBatch(options);
+  }
+
   // --recover may stand anywhere; of the other arguments the first is the
   // name of the result file and the rest are ignored. Only these exact
   // first arguments are options; any other one, even one starting with -,

@@ -6,6 +6,7 @@
 
 #include "TestUtil.h"
 #include "output/FollowWarning.h"
+#include "report/Statistics.h"
 
 namespace {
 
@@ -28,6 +29,21 @@ TEST(FuzzFindings, FollowWarningTakesAnyFiniteSpeed) {
   std::vector<stFollowStretch> stretches = FindFollowStretches(points);
   ASSERT_EQ(stretches.size(), 1u);
   EXPECT_EQ(stretches[0].Duration(), 12);
+}
+
+// A pattern may give any gear at standstill, and the result file prints it:
+// the statistics sized their time per gear by the gear, and gear 2147483647
+// overflowed the size (and would have asked for gigabytes).
+TEST(FuzzFindings, StatisticsTakeAnyGearOfThePattern) {
+  std::vector<stResultRow> rows(3);
+  for (int i = 0; i < 3; ++i) rows[i].Time = i;
+  rows[1].Gear = 2147483647;
+  rows[2].Gear = 2;
+  stReportStats s = ComputeStatistics(rows, 6, 3000);
+  EXPECT_EQ(s.Duration, 2);
+  ASSERT_EQ(s.GearTime.size(), 7u);
+  EXPECT_EQ(s.GearTime[0], 0.5);
+  EXPECT_EQ(s.GearTime[2], 0.5);
 }
 
 }  // namespace

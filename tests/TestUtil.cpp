@@ -72,6 +72,11 @@ TempDir::~TempDir() {
 }
 
 void TempDir::Write(const std::string& name, const std::string& content) const {
+  // The folders of a name with slashes are made first.
+  for (size_t slash = name.find('/'); slash != std::string::npos;
+       slash = name.find('/', slash + 1)) {
+    ::mkdir(File(name.substr(0, slash)).c_str(), 0777);
+  }
   std::ofstream out(File(name), std::ios::binary);
   out << content;
 }

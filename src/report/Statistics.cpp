@@ -8,6 +8,7 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 const long long kBehindCents = 200;
+const int kMaxGearTimed = 100;  // the most gears a vehicle specification may give
 
 std::string Fmt(const char* format, double value) {
   char buf[64];
@@ -61,7 +62,9 @@ stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCo
     if (!r.TnormNegative && r.Tnorm >= kFullLoadPercent) s.FullLoadTime += w[i];
     if (r.TeNegative) s.BrakingTime += w[i];
     if (r.Gear == 0) idleTime += w[i];
-    if (r.Gear >= 0) {
+    // A pattern may give any gear at standstill; a gear beyond any vehicle's
+    // gets no time of its own.
+    if (r.Gear >= 0 && r.Gear <= kMaxGearTimed) {
       if (static_cast<size_t>(r.Gear) >= s.GearTime.size()) s.GearTime.resize(r.Gear + 1, 0.0);
       s.GearTime[r.Gear] += w[i];
     }
@@ -156,7 +159,11 @@ std::string CsvField(const std::string& text) {
 }
 
 std::string StatisticsCsvHeader() {
-  return "folder,result_file,vehicle_file,curve_file,duration_s,target_distance_km,"
+  return "folder,result_file,vehicle_file,curve_file," + StatisticsCsvColumns();
+}
+
+std::string StatisticsCsvColumns() {
+  return "duration_s,target_distance_km,"
          "reached_distance_km,distance_difference_pct,max_shortfall_kmh,max_shortfall_time_s,"
          "behind_over_2kmh_s,positive_work_kwh,full_load_s,gear_changes,idle_share_pct,"
          "mean_engine_speed_rpm,max_engine_speed_rpm,far_behind_stretches,far_behind_s,"
@@ -166,11 +173,20 @@ std::string StatisticsCsvHeader() {
 std::string StatisticsCsvRow(const std::string& folder, const std::string& resultFile,
                              const std::string& vehicleFile, const std::string& curveFile,
                              const stReportStats& s) {
+  return CsvField(folder) + "," + CsvField(resultFile) + "," + CsvField(vehicleFile) + "," +
+         CsvField(curveFile) + "," + StatisticsCsvValues(s);
+}
+
+std::string StatisticsCsvValues(const stReportStats& s) {
   int covered = 0;
   for (const stFollowStretch& x : s.Stretches) covered += x.Duration();
-  std::string row = CsvField(folder) + "," + CsvField(resultFile) + "," + CsvField(vehicleFile) +
-                    "," + CsvField(curveFile);
-  auto add = [&row](const std::string& v) { row += "," + v; };
+  std::string row;
+  bool first = true;
+  auto add = [&row, &first](const std::string& v) {
+    if (!first) row += ",";
+    first = false;
+    row += v;
+  };
   add(Fmt("%.0f", s.Duration));
   add(Fmt("%.4f", s.TargetDistance));
   add(Fmt("%.4f", s.ReachedDistance));

@@ -52,7 +52,11 @@ std::string StatisticsText(const stReportStats& s);
 std::vector<std::pair<std::string, std::string>> StatisticsTable(const stReportStats& s);
 
 // The CSV header line and a row of the fleet table (without line ends).
+// They are the columns naming the files followed by the statistics columns,
+// which the batch summary of ConvertD shares.
 std::string StatisticsCsvHeader();
+std::string StatisticsCsvColumns();
+std::string StatisticsCsvValues(const stReportStats& s);
 std::string StatisticsCsvRow(const std::string& folder, const std::string& resultFile,
                              const std::string& vehicleFile, const std::string& curveFile,
                              const stReportStats& s);

@@ -1,0 +1,270 @@
+// The batch run: worker threads take the jobs in the jobs file's order,
+// convert them with the conversion library, and hand their summary rows to
+// whichever thread can write the next row in order. A worker does not run
+// ahead of the summary by more than a few jobs per thread, so the rows
+// waiting for an earlier, slower job stay few, and the memory of a batch is
+// that of the jobs being converted, whatever their number.
+#include "batch/Batch.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+#include "batch/BatchProgress.h"
+#include "batch/JobsFile.h"
+#include "library/Conversion.h"
+#include "output/SafeFile.h"
+#include "report/Statistics.h"
+
+namespace {
+
+// Jobs a worker may take beyond the next row to be written, per thread.
+const size_t kAheadPerThread = 64;
+
+void Error(const std::string& text) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "ConvertD: %s\n", text.c_str());
+  std::fflush(stderr);
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A path of the jobs file, relative to its folder unless absolute.
+std::string InFolder(const std::string& folder, const std::string& path) {
+  if (path.empty() || path[0] == '/' || folder == ".") return path;
+  return folder + "/" + path;
+}
+
+size_t CountColumns(const std::string& header) {
+  size_t n = 1;
+  for (char c : header) n += c == ',';
+  return n;
+}
+
+// Where the summary goes: standard output, or a file that appears whole
+// when the batch ends.
+class TSummary {
+ public:
+  bool Open(const std::string& file, std::string& error) {
+    if (file.empty()) return true;
+    toFile_ = true;
+    std::string why;
+    if (!out_.Open(file, why)) {
+      error = file + ": the summary cannot be written: " + why;
+      return false;
+    }
+    name_ = file;
+    return true;
+  }
+  void Line(const std::string& text) {
+    std::string line = text + "\n";
+    if (!toFile_) {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+    } else if (ok_ && !out_.Write(line.data(), line.size())) {
+      ok_ = false;
+      why_ = out_.ErrorText();
+    }
+  }
+  bool Close(std::string& error) {
+    if (!toFile_) return std::fflush(stdout) == 0;
+    if (ok_ && !out_.Commit(why_)) ok_ = false;
+    if (!ok_) error = name_ + ": the summary cannot be written: " + why_;
+    return ok_;
+  }
+
+ private:
+  bool toFile_ = false;
+  bool ok_ = true;
+  TSafeFile out_;
+  std::string name_, why_;
+};
+
+class TBatch {
+ public:
+  explicit TBatch(const stBatchOptions& options) : options_(options) {}
+  int Run();
+
+ private:
+  bool TakeJob(stBatchJob& job, size_t& seq);
+  std::string Convert(const stBatchJob& job, bool& failed);
+  std::string Row(const stBatchJob& job, const std::string& error,
+                  const stReportStats* stats) const;
+  void Deliver(size_t seq, std::string row, bool failed);
+  void Work();
+
+  const stBatchOptions& options_;
+  std::string folder_;
+  size_t statisticsColumns_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable written_;
+  TJobsReader reader_;
+  size_t window_ = 0;
+  size_t taken_ = 0;     // jobs handed to workers
+  size_t next_ = 0;      // the next row to be written
+  size_t failed_ = 0;
+  std::map<size_t, std::pair<std::string, bool>> waiting_;  // rows done ahead of next_
+  std::unordered_set<std::string> names_;                   // result files taken (--out)
+  TSummary summary_;
+  TBatchProgress* progress_ = nullptr;
+};
+
+// The next job of this slice, numbered in the order taken; false when
+// there is none. Waits while the summary is too far behind.
+bool TBatch::TakeJob(stBatchJob& job, size_t& seq) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  written_.wait(lock, [this] { return taken_ < next_ + window_; });
+  for (;;) {
+    if (!reader_.Next(job)) return false;
+    if ((job.Number - options_.SliceK) % options_.SliceM == 0 && job.Number >= options_.SliceK) {
+      break;
+    }
+  }
+  seq = taken_++;
+  // A result file name is taken by the first job that asks for it.
+  if (!options_.OutDir.empty() && job.Error.empty()) {
+    if (job.Name.empty() || job.Name == "." || job.Name == ".." ||
+        job.Name.find('/') != std::string::npos) {
+      job.Error = "the name \"" + job.Name + "\" cannot name a result file";
+    } else if (!names_.insert(job.Name).second) {
+      job.Error = "the name " + job.Name + " is the name of an earlier job";
+    }
+  }
+  return true;
+}
+
+std::string TBatch::Row(const stBatchJob& job, const std::string& error,
+                        const stReportStats* stats) const {
+  std::string row = std::to_string(job.Number) + "," + CsvField(job.Name);
+  for (const std::string& e : job.Extra) row += "," + CsvField(e);
+  row += error.empty() ? ",ok," : ",error," + CsvField(error);
+  if (stats != nullptr) {
+    row += "," + StatisticsCsvValues(*stats);
+  } else {
+    row += std::string(statisticsColumns_, ',');
+  }
+  return row;
+}
+
+std::string TBatch::Convert(const stBatchJob& job, bool& failed) {
+  failed = true;
+  if (!job.Error.empty()) return Row(job, job.Error, nullptr);
+  stConversionJob input;
+  input.Pattern.Name = InFolder(folder_, job.Pattern);
+  input.Vehicle.Name = InFolder(folder_, job.Vehicle);
+  input.Curve.Name = InFolder(folder_, job.Curve);
+  stConversionOptions options;
+  options.Recover = options_.Recover;
+  if (!options_.OutDir.empty()) options.ResultFile = options_.OutDir + "/" + job.Name + ".txt";
+  options.KeepText = false;
+  options.KeepRows = false;
+  options.KeepConsole = false;
+  stConversionResult result = ::Convert(std::move(input), options);
+  if (!result.Ok()) return Row(job, result.Error, nullptr);
+  failed = false;
+  return Row(job, "", &result.Stats);
+}
+
+// Writes the rows that are now next in order.
+void TBatch::Deliver(size_t seq, std::string row, bool failed) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  waiting_.emplace(seq, std::make_pair(std::move(row), failed));
+  for (auto it = waiting_.begin(); it != waiting_.end() && it->first == next_;
+       it = waiting_.erase(it)) {
+    summary_.Line(it->second.first);
+    failed_ += it->second.second ? 1 : 0;
+    ++next_;
+  }
+  progress_->Update(next_, failed_);
+  written_.notify_all();
+}
+
+void TBatch::Work() {
+  stBatchJob job;
+  size_t seq;
+  while (TakeJob(job, seq)) {
+    bool failed;
+    std::string row = Convert(job, failed);
+    Deliver(seq, std::move(row), failed);
+  }
+}
+
+int TBatch::Run() {
+  std::string error;
+  // The jobs of the slice, counted first for the progress line.
+  size_t total = 0;
+  {
+    TJobsReader counter;
+    if (!counter.Open(options_.JobsFile, error)) {
+      Error(error);
+      return kBatchCannotRun;
+    }
+    stBatchJob job;
+    while (counter.Next(job)) {
+      if (job.Number >= options_.SliceK &&
+          (job.Number - options_.SliceK) % options_.SliceM == 0) {
+        ++total;
+      }
+    }
+  }
+  if (!reader_.Open(options_.JobsFile, error)) {
+    Error(error);
+    return kBatchCannotRun;
+  }
+  folder_ = FolderOf(options_.JobsFile);
+  if (!options_.OutDir.empty() && ::mkdir(options_.OutDir.c_str(), 0777) != 0) {
+    struct stat st;
+    if (errno != EEXIST || ::stat(options_.OutDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      Error(options_.OutDir + ": the folder of the result files cannot be made: " +
+            std::strerror(errno));
+      return kBatchCannotRun;
+    }
+  }
+  if (!summary_.Open(options_.SummaryFile, error)) {
+    Error(error);
+    return kBatchCannotRun;
+  }
+  const std::string header = BatchSummaryHeader(reader_.ExtraColumns());
+  statisticsColumns_ = CountColumns(StatisticsCsvColumns());
+  summary_.Line(header);
+
+  unsigned threads = options_.Threads > 0 ? static_cast<unsigned>(options_.Threads)
+                                          : std::thread::hardware_concurrency();
+  if (threads == 0) threads = 1;
+  window_ = kAheadPerThread * threads;
+  TBatchProgress progress(total);
+  progress_ = &progress;
+  std::vector<std::thread> workers;
+  for (unsigned t = 1; t < threads; ++t) workers.emplace_back([this] { Work(); });
+  Work();
+  for (std::thread& w : workers) w.join();
+  progress.Finish(next_, failed_);
+
+  if (!summary_.Close(error)) {
+    Error(error);
+    return kBatchCannotRun;
+  }
+  return failed_ == 0 ? kBatchAllConverted : kBatchSomeFailed;
+}
+
+}  // namespace
+
+std::string BatchSummaryHeader(const std::vector<std::string>& extraColumns) {
+  std::string header = "job,name";
+  for (const std::string& c : extraColumns) header += "," + CsvField(c);
+  return header + ",status,error," + StatisticsCsvColumns();
+}
+
+int RunBatch(const stBatchOptions& options) { return TBatch(options).Run(); }

@@ -1,0 +1,47 @@
+// ConvertD's batch mode: the jobs of a jobs file (batch/JobsFile.h)
+// converted on several threads by the conversion library, one summary row
+// per job in the jobs file's order, and optionally each job's result file.
+//
+//   ConvertD --batch JOBS.csv [-j N] [--out DIR] [--summary FILE]
+//            [--slice K/M] [--recover]
+//
+// Results never depend on the number of threads: every job is converted on
+// its own, and the rows are written in the order of the jobs file. A job
+// that fails never stops the batch; its row says why.
+#ifndef CONVERTD_BATCH_BATCH_H_
+#define CONVERTD_BATCH_BATCH_H_
+
+#include <string>
+#include <vector>
+
+struct stBatchOptions {
+  std::string JobsFile;
+  int Threads = 0;          // 0: one per core
+  std::string OutDir;       // empty: no result files
+  std::string SummaryFile;  // empty: standard output
+  bool Recover = false;
+  size_t SliceK = 1;        // run the jobs K, K + M, K + 2M ... (jobs count from 1)
+  size_t SliceM = 1;
+};
+
+// Exit statuses of a batch.
+const int kBatchAllConverted = 0;
+const int kBatchSomeFailed = 1;
+const int kBatchCannotRun = 255;
+
+// True when the arguments ask for the batch mode (--batch among them).
+bool IsBatchCommand(const std::vector<std::string>& args);
+
+// Reads the batch's arguments (all of ConvertD's arguments). False with the
+// reason in error for a wrong command line.
+bool ParseBatchArguments(const std::vector<std::string>& args, stBatchOptions& options,
+                         std::string& error);
+
+// Runs the batch, the progress on standard error; returns the exit status.
+int RunBatch(const stBatchOptions& options);
+
+// The summary's header line, without its line end, for a jobs file with
+// these extra columns.
+std::string BatchSummaryHeader(const std::vector<std::string>& extraColumns);
+
+#endif  // CONVERTD_BATCH_BATCH_H_

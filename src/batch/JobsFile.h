@@ -1,0 +1,54 @@
+// The jobs file of a batch: CSV as RFC 4180 writes it (fields separated by
+// commas, records by line ends, a field in double quotes may hold commas,
+// line ends and doubled quotes). A header line names the columns; name,
+// pattern, vehicle and curve must be among them, in any order, and every
+// other column is carried into the summary as it is. The file is read one
+// record at a time, so a batch of any length takes no more memory than its
+// longest record.
+#ifndef CONVERTD_BATCH_JOBSFILE_H_
+#define CONVERTD_BATCH_JOBSFILE_H_
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// One job of the jobs file.
+struct stBatchJob {
+  size_t Number = 0;  // 1 for the first record after the header
+  int LineNo = 0;     // line of the jobs file where the record starts
+  std::string Name, Pattern, Vehicle, Curve;
+  std::vector<std::string> Extra;  // the other columns, in the header's order
+  std::string Error;  // not empty when the record cannot be a job
+};
+
+class TJobsReader {
+ public:
+  TJobsReader() {}
+  ~TJobsReader();
+  TJobsReader(const TJobsReader&) = delete;
+  TJobsReader& operator=(const TJobsReader&) = delete;
+
+  // Opens the file and reads its header. False with the reason in error
+  // when it cannot be read or its header lacks a column.
+  bool Open(const std::string& path, std::string& error);
+
+  // The names of the extra columns, in order.
+  const std::vector<std::string>& ExtraColumns() const { return extraNames_; }
+
+  // The next job; false at the end of the file. A record with the wrong
+  // number of fields still comes back as a job, with its Error set.
+  bool Next(stBatchJob& job);
+
+ private:
+  bool ReadRecord(std::vector<std::string>& fields, int& firstLine);
+
+  FILE* file_ = nullptr;
+  int line_ = 1;
+  size_t count_ = 0;
+  size_t columns_ = 0;
+  int name_ = -1, pattern_ = -1, vehicle_ = -1, curve_ = -1;
+  std::vector<int> extra_;
+  std::vector<std::string> extraNames_;
+};
+
+#endif  // CONVERTD_BATCH_JOBSFILE_H_

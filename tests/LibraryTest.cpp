@@ -1,0 +1,193 @@
+// The conversion library: one call per job gives what a single run of
+// ConvertD prints and writes, byte for byte, from files or from texts, the
+// statistics ReportD computes from the result file, and the reason of a
+// failure; and conversions on several threads at once give what they give
+// one after the other.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "TestUtil.h"
+#include "library/Conversion.h"
+#include "report/ResultData.h"
+
+namespace {
+
+using testutil::ReadSourceFile;
+
+struct Job {
+  const char* name;
+  const char* pattern;
+  const char* vehicle;
+  const char* curve;
+  int gears;
+  double nex;
+};
+
+const Job kJobs[] = {
+    {"urban", "examples/urban.ptn", "examples/truck14t.veh", "examples/truck14t.trq", 6, 2700},
+    {"truck-cycle", "tests/data/golden/truck-cycle.ptn", "examples/truck14t.veh",
+     "examples/truck14t.trq", 6, 2700},
+    {"corners", "tests/data/golden/corners.ptn", "examples/truck14t.veh",
+     "examples/truck14t.trq", 6, 2700},
+    {"van-walk", "tests/data/golden/van-walk.ptn", "tests/data/golden/van.veh",
+     "tests/data/golden/van.trq", 5, 4300},
+};
+
+std::string Source(const char* path) {
+  return std::string(CONVERTD_SOURCE_DIR) + "/" + path;
+}
+
+stInputFile Named(const std::string& name) {
+  stInputFile f;
+  f.Name = name;
+  return f;
+}
+
+stInputFile Given(const std::string& name, const std::string& text) {
+  stInputFile f;
+  f.Name = name;
+  f.Text = text;
+  f.HasText = true;
+  return f;
+}
+
+stConversionJob FilesJob(const Job& j) {
+  return {Named(Source(j.pattern)), Named(Source(j.vehicle)), Named(Source(j.curve))};
+}
+
+stConversionJob TextJob(const std::string& pattern, const std::string& vehicle,
+                        const std::string& curve) {
+  return {Given("pattern.txt", pattern), Given("vehicle.txt", vehicle),
+          Given("curve.txt", curve)};
+}
+
+TEST(Library, GivesTheSingleRunsBytesFromFilesAndFromTexts) {
+  for (const Job& j : kJobs) {
+    stConversionResult r = Convert(FilesJob(j), stConversionOptions());
+    ASSERT_TRUE(r.Ok()) << j.name << ": " << r.Error;
+    const std::string golden = std::string("tests/data/golden/") + j.name;
+    EXPECT_EQ(r.Text, ReadSourceFile(golden + ".result")) << j.name;
+    EXPECT_EQ(r.Stdout, ReadSourceFile(golden + ".stdout")) << j.name;
+    EXPECT_EQ(r.ExitStatus(), 0);
+    EXPECT_EQ(r.Rows.size() + 1, testutil::Lines(r.Text).size());
+
+    stConversionResult t = Convert(
+        TextJob(ReadSourceFile(j.pattern), ReadSourceFile(j.vehicle), ReadSourceFile(j.curve)),
+        stConversionOptions());
+    ASSERT_TRUE(t.Ok()) << t.Error;
+    EXPECT_EQ(t.Text, r.Text) << j.name;
+    EXPECT_EQ(t.Stderr, r.Stderr) << j.name;
+  }
+}
+
+// The rows and statistics are those ReportD reads from the result file.
+TEST(Library, RowsAndStatisticsAreReportDsOfTheResultFile) {
+  testutil::TempDir dir;
+  for (const Job& j : kJobs) {
+    stConversionOptions options;
+    options.ResultFile = dir.File("out.txt");
+    stConversionResult r = Convert(FilesJob(j), options);
+    ASSERT_TRUE(r.Ok()) << r.Error;
+    EXPECT_EQ(dir.Read("out.txt"), r.Text);
+    std::vector<stResultRow> rows;
+    std::string error;
+    ASSERT_TRUE(ReadResultFile(dir.File("out.txt"), rows, error)) << error;
+    ASSERT_EQ(rows.size(), r.Rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const stResultRow &a = rows[i], &b = r.Rows[i];
+      ASSERT_TRUE(a.LineNo == b.LineNo && a.Time == b.Time && a.Vtarget == b.Vtarget &&
+                  a.Vreal == b.Vreal && a.Ne == b.Ne && a.Te == b.Te &&
+                  a.TeNegative == b.TeNegative && a.Nnorm == b.Nnorm &&
+                  a.NnormNegative == b.NnormNegative && a.Tnorm == b.Tnorm &&
+                  a.TnormNegative == b.TnormNegative && a.Gear == b.Gear)
+          << j.name << " line " << a.LineNo;
+    }
+    stReportStats s = ComputeStatistics(rows, j.gears, j.nex);
+    EXPECT_EQ(StatisticsCsvRow("", "", "", "", r.Stats), StatisticsCsvRow("", "", "", "", s))
+        << j.name;
+  }
+}
+
+TEST(Library, FailuresComeBackWithTheirReason) {
+  const std::string vehicle = ReadSourceFile("examples/truck14t.veh");
+  const std::string curve = ReadSourceFile("examples/truck14t.trq");
+  const std::string pattern = ReadSourceFile("examples/urban.ptn");
+
+  stConversionResult missing = Convert(
+      {Named("/nonexistent/p.ptn"), Named(Source("examples/truck14t.veh")),
+       Named(Source("examples/truck14t.trq"))},
+      stConversionOptions());
+  EXPECT_EQ(missing.Status, stConversionResult::kInputError);
+  EXPECT_EQ(missing.Error,
+            "/nonexistent/p.ptn: the driving pattern file cannot be opened: No such file or "
+            "directory");
+  EXPECT_EQ(missing.Stdout, "Ver 1.1 File Not Found. [/nonexistent/p.ptn]\nStopped with error.\n");
+  EXPECT_EQ(missing.ExitStatus(), 255);
+
+  std::string badVehicle = vehicle;
+  badVehicle.replace(badVehicle.find("0.470"), 5, "-0.47");
+  stConversionResult bad = Convert(TextJob(pattern, badVehicle, curve), stConversionOptions());
+  EXPECT_EQ(bad.Status, stConversionResult::kInputError);
+  EXPECT_EQ(bad.Error.rfind("vehicle.txt: line 6: tyre radius -0.47 m must be above 0", 0), 0u)
+      << bad.Error;
+  EXPECT_TRUE(bad.Text.empty());
+
+  stConversionResult stop =
+      Convert(TextJob("t\tv\n0\t20\n10\t20\n", vehicle, curve), stConversionOptions());
+  EXPECT_EQ(stop.Status, stConversionResult::kCalculationError);
+  EXPECT_EQ(stop.Error,
+            "calculation stopped at time 0 s: gear 0 (neutral) while the vehicle has to move; "
+            "give the pattern a gear from 1 to 6 here");
+  EXPECT_TRUE(stop.Rows.empty());
+
+  testutil::TempDir dir;
+  stConversionOptions toFolder;
+  toFolder.ResultFile = dir.path();  // a folder cannot be the result file
+  stConversionResult unwritable = Convert(TextJob(pattern, vehicle, curve), toFolder);
+  EXPECT_EQ(unwritable.Status, stConversionResult::kOutputError);
+  EXPECT_EQ(unwritable.Error, dir.path() + ": not a regular file");
+}
+
+// Jobs converted on six threads at once, each several times, give what
+// they give one after the other.
+TEST(Library, ThreadsGiveTheSameResultsAsOneAfterTheOther) {
+  const size_t jobs = sizeof kJobs / sizeof kJobs[0];
+  std::vector<stConversionResult> alone;
+  for (const Job& j : kJobs) alone.push_back(Convert(FilesJob(j), stConversionOptions()));
+  stConversionOptions recover;
+  recover.Recover = true;
+  const stConversionResult corners = Convert(FilesJob(kJobs[2]), recover);
+
+  const int kThreads = 6, kRounds = 3;
+  std::vector<std::vector<stConversionResult>> got(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &got, &recover] {
+      for (int round = 0; round < kRounds; ++round) {
+        for (size_t k = 0; k < jobs; ++k) {
+          const Job& j = kJobs[(k + t) % jobs];
+          got[t].push_back(Convert(FilesJob(j), j.name == std::string("corners") && t % 2
+                                                     ? recover
+                                                     : stConversionOptions()));
+        }
+      }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t) {
+    for (size_t i = 0; i < got[t].size(); ++i) {
+      const size_t k = (i % jobs + t) % jobs;
+      const stConversionResult& expected =
+          kJobs[k].name == std::string("corners") && t % 2 ? corners : alone[k];
+      const stConversionResult& r = got[t][i];
+      EXPECT_TRUE(r.Text == expected.Text && r.Stdout == expected.Stdout &&
+                  r.Stderr == expected.Stderr)
+          << "thread " << t << ", job " << kJobs[k].name;
+      EXPECT_EQ(StatisticsCsvRow("", "", "", "", r.Stats),
+                StatisticsCsvRow("", "", "", "", expected.Stats));
+    }
+  }
+}
+
+}  // namespace

@@ -83,8 +83,10 @@ bench: build
 microbench: build
 	$(BUILD)/bench/ModelBench
 
-# The normal suite only.
+# The normal suite only. Chromium, in which the report is rendered, is
+# installed when missing; where it cannot be, those tests skip.
 check: build
+	@scripts/setup-packages --chromium
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The suite built with clang under AddressSanitizer and

@@ -112,7 +112,8 @@ std::string OperatingPointChart(const stReportPage& page) {
       if (p.Ne >= x.Min && p.Ne <= x.Max) top = std::max(top, p.Te);
     }
   }
-  stAxis y = TightAxis(0, top * 1.04, 6, "engine torque [N\u00b7m]");
+  // A little room below 0 N·m, so that the dots at idle show whole.
+  stAxis y = TightAxis(-top * 0.03, top * 1.04, 6, "engine torque [N\u00b7m]");
   TSvgChart chart(kChartWidth, 480, x, y, {72, 22, 34, 48});
   std::map<double, std::string> limits;
   for (const auto& l : {std::make_pair(v.Nidle, "Nidle"), std::make_pair(v.MaxNe, "Nrate"),

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "TestUtil.h"
+#include "output/ResultLine.h"
 
 namespace {
 
@@ -220,6 +221,25 @@ TEST(ReportCheck, AResultThatDoesNotFitItsVehicleIsUnusable) {
                        "110.85 %"),
             std::string::npos)
       << r.err;
+}
+
+// A target of 4.3e46 km/h, as a pattern once gave the converter, is drawn,
+// embedded for the script and checked without overflowing anything (the
+// sanitizer build runs this too).
+TEST(ReportCheck, AnAbsurdSpeedStillGivesACheckAndAReport) {
+  testutil::TempDir dir;
+  const std::string examples = std::string(CONVERTD_SOURCE_DIR) + "/examples";
+  dir.Write("DATA", "pattern.ptn\n" + examples + "/truck14t.veh\n" + examples + "/truck14t.trq\n");
+  std::string rows = std::string(kResultHeader) + "\n";
+  for (int t = 0; t < 14; ++t) {
+    rows += std::to_string(t) + (t == 3 ? "\t43000000000000000000000000000000000000000000000.00"
+                                        : "\t0.00") +
+            "\t0.00\t600.0\t0.0\t0.00\t0.00\t0\n";
+  }
+  dir.Write("result.txt", rows);
+  testutil::RunResult r = RunReportD(dir.path(), {"--check", "--report", "result.txt"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(dir.Read("result.html").find("\"vt\":\"0*3,100000000000000"), std::string::npos);
 }
 
 TEST(ReportCheck, ReportOnlyWhenAskedAndTheCommandLine) {

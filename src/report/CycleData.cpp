@@ -10,11 +10,17 @@ using namespace reportparts;
 
 namespace {
 
+// Far beyond any speed or torque, and small enough that the steps between
+// two values fit a long long and a double holds them exactly.
+const double kLargest = 1e15;
+
 std::vector<long long> Column(const std::vector<stResultRow>& rows, double scale,
                               double (*value)(const stResultRow&)) {
   std::vector<long long> out;
   out.reserve(rows.size());
-  for (const stResultRow& r : rows) out.push_back(std::llround(value(r) * scale));
+  for (const stResultRow& r : rows) {
+    out.push_back(std::llround(std::fmax(-kLargest, std::fmin(kLargest, value(r) * scale))));
+  }
   return out;
 }
 

@@ -143,7 +143,10 @@ bool Report(const std::string& input, const stOptions& options, bool csv, std::s
   if (!ReadResultFile(result, rows, error)) return false;
   stReportVehicle vehicle;
   if (!ReadReportVehicle(FolderOf(result), vehicle, error)) return false;
-  if (!CheckResultFitsVehicle(rows, vehicle, result, error)) return false;
+  std::vector<std::string> notes;
+  if (!CheckResultFitsVehicle(rows, vehicle, result, error, &notes)) return false;
+  for (const std::string& w : vehicle.Warnings) Error(w);
+  for (const std::string& n : notes) Error("warning: " + n);
   stReportStats stats = ComputeStatistics(rows, vehicle.GearNum, vehicle.Nex);
 
   if (!options.NoReport) {

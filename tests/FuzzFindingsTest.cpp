@@ -37,7 +37,7 @@ TEST(FuzzFindings, FollowWarningTakesAnyFiniteSpeed) {
 // overflowed the size (and would have asked for gigabytes).
 TEST(FuzzFindings, StatisticsTakeAnyGearOfThePattern) {
   std::vector<stResultRow> rows(3);
-  for (int i = 0; i < 3; ++i) rows[i].Time = i;
+  for (int i = 0; i < 3; ++i) rows[i].Time = rows[i].Seconds = i;
   rows[1].Gear = 2147483647;
   rows[2].Gear = 2;
   stReportStats s = ComputeStatistics(rows, 6, 3000);

@@ -60,6 +60,10 @@ double stReportVehicle::EngineSpeed(int gear, double v) const {
   return ::EngineSpeed(v, GearRatio[gear - 1] * FinalRatio, 2 * Pi * TireRadius);
 }
 
+std::string stReportVehicle::PathOf(const std::string& name) const {
+  return InFolder(Folder, name);
+}
+
 bool ReadReportVehicle(const std::string& folder, stReportVehicle& vehicle, std::string& error) {
   vehicle = stReportVehicle();
   vehicle.Folder = folder;

@@ -35,6 +35,10 @@ struct stReportVehicle {
   // the curve's straight segments as ConvertD does; 0 without a segment.
   double FullLoad(double ne) const;
 
+  // The path of a file DATA names: relative to the folder of DATA unless
+  // absolute.
+  std::string PathOf(const std::string& name) const;
+
   // Engine speed of gear at vehicle speed v (km/h), as GetNe gives it; 0
   // for a gear the vehicle does not have.
   double EngineSpeed(int gear, double v) const;

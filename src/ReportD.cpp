@@ -22,6 +22,7 @@
 #include "report/ReportInfo.h"
 #include "report/ResultData.h"
 #include "report/Statistics.h"
+#include "report/TraceTimes.h"
 #include "report/VehicleData.h"
 #include "report/Version.h"
 
@@ -182,7 +183,20 @@ bool Load(const std::string& input, stLoaded& loaded, std::string& error) {
   if (!ReadReportVehicle(FolderOf(loaded.Result), loaded.Vehicle, error)) return false;
   // A result made with another vehicle or curve would be checked against
   // the wrong limits: it is refused, with or without --check.
-  if (!CheckResultFitsVehicle(loaded.Rows, loaded.Vehicle, loaded.Result, error)) return false;
+  std::vector<std::string> notes;
+  if (!CheckResultFitsVehicle(loaded.Rows, loaded.Vehicle, loaded.Result, error, &notes)) {
+    return false;
+  }
+  // The real step times: from the pattern, or spread over each printed
+  // second where the pattern is not at hand.
+  std::string why;
+  if (!TraceTimesFromPattern(loaded.Vehicle.PathOf(loaded.Vehicle.PatternName), loaded.Rows,
+                             why) &&
+      SpreadPrintedSeconds(loaded.Rows)) {
+    notes.push_back(why + "; the lines of one printed second are spread evenly over it");
+  }
+  for (const std::string& w : loaded.Vehicle.Warnings) Error(w);
+  for (const std::string& n : notes) Error("warning: " + n);
   loaded.Stats = ComputeStatistics(loaded.Rows, loaded.Vehicle.GearNum, loaded.Vehicle.Nex);
   return true;
 }

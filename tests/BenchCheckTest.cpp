@@ -4,6 +4,7 @@
 // finds it, and where its limits lie.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "TestUtil.h"
@@ -25,6 +26,7 @@ stResultRow Row(int t, double ne, const char* te = "100.0", int gear = 3, double
                 double vr = 30, double tnorm = 50) {
   stResultRow r;
   r.Time = t;
+  r.Seconds = t;
   r.Vtarget = vt;
   r.Vreal = vr;
   r.Ne = ne;
@@ -33,6 +35,9 @@ stResultRow Row(int t, double ne, const char* te = "100.0", int gear = 3, double
   r.TnormNegative = r.TeNegative;
   r.Tnorm = r.TeNegative ? 0 : tnorm;
   r.Gear = gear;
+  // N_norm as the file prints it for Nidle 600 and Nrate 2500 rpm.
+  r.NnormNegative = ne < 600;
+  r.Nnorm = r.NnormNegative ? 0 : std::round((ne - 600) / 1900 * 10000) / 100;
   return r;
 }
 
@@ -80,8 +85,8 @@ TEST(BenchCheck, TimeGridNamesRepeatedSecondsAndGaps) {
   }
 }
 
-// A change is divided by its step; lines of the same second are no step; M
-// counts as 0 N·m.
+// A change is divided by its step of trace time; lines of one trace time
+// are no step; M counts as 0 N·m.
 TEST(BenchCheck, RampsPerSecondOfTheStep) {
   std::vector<stResultRow> rows = {Row(0, 1000, "200.0"), Row(2, 1600, "M"),
                                    Row(2, 1200, "650.0"), Row(3, 1300, "650.0"),
@@ -89,16 +94,26 @@ TEST(BenchCheck, RampsPerSecondOfTheStep) {
   stBenchCheck check = Check(rows, {250, 400});
   const stCheckLine& dn = Find(check, "speed_ramp");
   EXPECT_EQ(dn.Status, kCheckWarn);
-  EXPECT_DOUBLE_EQ(dn.Value, 300);  // 600 rpm over 2 s; the 400 rpm within 2 s left out
+  EXPECT_DOUBLE_EQ(dn.Value, 300);  // 600 rpm over 2 s; the 400 rpm at 2 s left out
   EXPECT_EQ(dn.Time, 0);
   EXPECT_EQ(dn.Where, "0 s to 2 s (1000.0 to 1600.0 rpm); 1 step above the limit");
   const stCheckLine& dt = Find(check, "torque_ramp");
   EXPECT_EQ(dt.Status, kCheckOk);
-  // 200 N·m to M (0) over 2 s; M to 650 N·m within 2 s left out; 650 to 700
+  // 200 N·m to M (0) over 2 s; M to 650 N·m at 2 s left out; 650 to 700
   // over 1 s is 50.
   EXPECT_DOUBLE_EQ(dt.Value, 100);
   EXPECT_EQ(dt.Where, "0 s to 2 s (200.0 to M N\u00b7m)");
   EXPECT_EQ(check.Status, kCheckWarn);
+
+  // A pattern point half a second after a grid point: the step is 0.5 s,
+  // though both lines print the same second.
+  std::vector<stResultRow> half = {Row(14, 1000), Row(14, 1200), Row(15, 1300)};
+  half[1].Seconds = 14.5;
+  const stBenchCheck halfCheck = Check(half, {250, 400});
+  EXPECT_DOUBLE_EQ(Find(halfCheck, "speed_ramp").Value, 400);
+  EXPECT_EQ(Find(halfCheck, "speed_ramp").Where,
+            "14 s to 14.5 s (1000.0 to 1200.0 rpm); 1 step above the limit");
+  EXPECT_EQ(Find(halfCheck, "time_grid").Status, kCheckWarn);
 
   // Exactly at the limit is within it.
   const stBenchCheck atLimits = Check(rows, {300, 100});
@@ -146,8 +161,9 @@ TEST(BenchCheck, EngineSpeedLimitsAndTheTimeAboveNrate) {
   EXPECT_EQ(under.Status, kCheckWarn);
   EXPECT_EQ(under.ValueText, "595.0 rpm in gear 2");
   EXPECT_EQ(under.Where, "at 1 s");
-  // Above Nrate from 2 s to 4 s: three lines standing for a second each.
-  const stCheckLine& nrate = Find(check, "time_above_nrate");
+  // At or above Nrate from 2 s to 4 s: three lines standing for a second
+  // each.
+  const stCheckLine& nrate = Find(check, "time_at_or_above_nrate");
   EXPECT_EQ(nrate.Status, kCheckOk);
   EXPECT_DOUBLE_EQ(nrate.Value, 3);
   EXPECT_EQ(nrate.Where, "longest 2 s to 4 s");

@@ -85,6 +85,7 @@ TEST(ReportColours, TwentyGearsAndNeutralAreDistinctAndReadableOnWhite) {
 stResultRow Point(int t, double ne, double te, int gear, bool motoring = false) {
   stResultRow r;
   r.Time = t;
+  r.Seconds = t;
   r.Ne = ne;
   r.Te = te;
   r.TeNegative = motoring;

@@ -140,9 +140,12 @@ stCheckLine SpeedBelowNidle(const std::vector<stResultRow>& rows, const stReport
   return line;
 }
 
-stCheckLine TimeAboveNrate(const std::vector<stResultRow>& rows, const stReportVehicle& v,
-                           const std::vector<double>& weights, double duration) {
-  stCheckLine line = Line("time_above_nrate", "time above Nrate");
+// At or above Nrate as the statistics count it: N_norm of 100 % or more.
+bool AtOrAboveNrate(const stResultRow& r) { return !r.NnormNegative && r.Nnorm >= 100; }
+
+stCheckLine TimeAtOrAboveNrate(const std::vector<stResultRow>& rows, const stReportVehicle& v,
+                               const std::vector<double>& weights, double duration) {
+  stCheckLine line = Line("time_at_or_above_nrate", "time at or above Nrate");
   line.LimitText = "none; Nrate " + Fmt("%g", v.MaxNe) + " rpm to Nex " + Fmt("%g", v.Nex) +
                    " rpm is the governor's range";
   double seconds = 0;
@@ -150,7 +153,7 @@ stCheckLine TimeAboveNrate(const std::vector<stResultRow>& rows, const stReportV
   int runStart = 0, bestStart = -1, bestEnd = -1;
   bool inRun = false;
   for (size_t i = 0; i < rows.size(); ++i) {
-    const bool above = rows[i].Ne > v.MaxNe;
+    const bool above = AtOrAboveNrate(rows[i]);
     if (above) {
       seconds += weights[i];
       ++count;
@@ -295,8 +298,16 @@ stCheckLine TimeGrid(const std::vector<stResultRow>& rows) {
   return line;
 }
 
-// The largest change per second of value between lines of different
-// seconds, against limit.
+// A trace time: whole seconds as "12 s", others to the millisecond.
+std::string TraceTime(double t) {
+  if (t == std::floor(t) && std::fabs(t) < 1e9) return Seconds(static_cast<int>(t));
+  std::string text = Fmt("%.3f", t);
+  while (text.back() == '0') text.pop_back();
+  return text + " s";
+}
+
+// The largest change per second of value between consecutive lines, over
+// their step of trace time, against limit.
 stCheckLine Ramp(const std::vector<stResultRow>& rows, const char* key, const char* title,
                  double (*value)(const stResultRow&), const char* unit, double limit,
                  const char* optionName) {
@@ -306,8 +317,8 @@ stCheckLine Ramp(const std::vector<stResultRow>& rows, const char* key, const ch
   double largest = 0;
   size_t at = 0, over = 0;
   for (size_t i = 1; i < rows.size(); ++i) {
-    const int step = rows[i].Time - rows[i - 1].Time;
-    if (step <= 0) continue;
+    const double step = rows[i].Seconds - rows[i - 1].Seconds;
+    if (!(step > 0)) continue;
     const double rate = std::fabs(value(rows[i]) - value(rows[i - 1])) / step;
     if (rate > limit) ++over;
     if (at == 0 || rate > largest) {
@@ -319,7 +330,7 @@ stCheckLine Ramp(const std::vector<stResultRow>& rows, const char* key, const ch
   line.Unit = perSecond;
   line.ValueText = Fmt("%.1f", largest) + " " + perSecond;
   if (at == 0) {
-    line.ValueText += " (no step between two seconds)";
+    line.ValueText += " (no step of time)";
     return line;
   }
   const stResultRow& a = rows[at - 1];
@@ -329,8 +340,8 @@ stCheckLine Ramp(const std::vector<stResultRow>& rows, const char* key, const ch
     if (std::string(key) == "torque_ramp" && r.TeNegative) return std::string("M");
     return Fmt("%.1f", value(r));
   };
-  line.Where = Seconds(a.Time) + " to " + Seconds(b.Time) + " (" + shown(a) + " to " + shown(b) +
-               " " + unit + ")";
+  line.Where = TraceTime(a.Seconds) + " to " + TraceTime(b.Seconds) + " (" + shown(a) + " to " +
+               shown(b) + " " + unit + ")";
   if (over > 0) {
     line.Status = kCheckWarn;
     line.Where += "; " + Plural(over, "step", "steps") + " above the limit";
@@ -409,11 +420,11 @@ stBenchCheck CheckForBench(const std::vector<stResultRow>& rows, const stReportV
   stBenchCheck check;
   if (rows.empty()) return check;
   const std::vector<double> weights = RowWeights(rows);
-  const double duration = static_cast<double>(rows.back().Time) - rows.front().Time;
+  const double duration = rows.back().Seconds - rows.front().Seconds;
   std::vector<stCheckLine>& lines = check.Lines;
   lines.push_back(SpeedAboveNex(rows, vehicle, stats));
   lines.push_back(SpeedBelowNidle(rows, vehicle));
-  lines.push_back(TimeAboveNrate(rows, vehicle, weights, duration));
+  lines.push_back(TimeAtOrAboveNrate(rows, vehicle, weights, duration));
   lines.push_back(TorqueAboveFullLoad(rows, vehicle));
   lines.push_back(TimeGrid(rows));
   lines.push_back(Ramp(rows, "speed_ramp", "engine-speed ramp", EngineSpeedOf, "rpm",

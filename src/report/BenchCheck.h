@@ -57,12 +57,14 @@ struct stBenchCheck {
 };
 
 // Checks the rows of a result file (at least one, times not decreasing, as
-// ReadResultFile gives them) made for vehicle, whose statistics stats are
+// ReadResultFile gives them, with their trace times set: TraceTimes.h) made
+// for vehicle, whose statistics stats are
 // (ComputeStatistics with the vehicle's gears and Nex). The lines, in order:
 //   speed_above_nex     error: a printed engine speed above Nex (the
 //                       overspeed stretches of the statistics)
 //   speed_below_nidle   warn: in gear, a printed engine speed below Nidle
-//   time_above_nrate    always ok: the time above Nrate (the printed MaxNe)
+//   time_at_or_above_nrate  always ok: the time at N_norm of 100 % or more,
+//                       as the statistics count it
 //   torque_above_full_load  error: a torque above the full-load torque at
 //                       its engine speed by more than the printing of both
 //                       can explain (0.05 N·m, and the curve's slope over
@@ -70,9 +72,11 @@ struct stBenchCheck {
 //   time_grid           warn: a step other than 1 s between lines (lines of
 //                       the same second, gaps)
 //   speed_ramp, torque_ramp  warn: a change per second above the limit,
-//                       between lines of different seconds; M counts as
-//                       0 N·m, so a change into or out of motoring is a
-//                       lower bound
+//                       between consecutive lines over their step of trace
+//                       time (Seconds: the sub-second steps of a pattern
+//                       included; lines of one trace time are no step); M
+//                       counts as 0 N·m, so a change into or out of
+//                       motoring is a lower bound
 //   far_behind          warn: the stretches more than 10 km/h behind the
 //                       target for more than 10 s
 //   cycle_work          always ok: the positive engine work

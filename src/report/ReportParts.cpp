@@ -45,7 +45,9 @@ std::string OverTitle(const stOverspeedStretch& s) {
 
 int GearCount(const std::vector<stResultRow>& rows, const stReportVehicle& vehicle) {
   int gears = std::max(vehicle.GearNum, 1);
-  for (const stResultRow& r : rows) gears = std::max(gears, r.Gear);
+  for (const stResultRow& r : rows) {
+    if (r.Gear <= kMostGearsDrawn) gears = std::max(gears, r.Gear);
+  }
   return gears;
 }
 

@@ -34,7 +34,12 @@ std::string Figure(const std::string& heading, const std::string& legend, const 
 std::string FarTitle(const stFollowStretch& s);
 std::string OverTitle(const stOverspeedStretch& s);
 
-// The highest gear of the vehicle or of any row, at least 1.
+// A pattern may give any gear at standstill, and the result prints it as
+// given; the charts draw gears up to this one.
+const int kMostGearsDrawn = 100;
+
+// The highest gear of the vehicle or of any row up to kMostGearsDrawn, at
+// least 1.
 int GearCount(const std::vector<stResultRow>& rows, const stReportVehicle& vehicle);
 
 }  // namespace reportparts

@@ -165,7 +165,11 @@ std::string GearChart(const stReportPage& p) {
     while (j + 1 < rows.size() && rows[j + 1].Gear == rows[i].Gear) ++j;
     const double a = rows[i].Time;
     const double b = j + 1 < rows.size() ? rows[j + 1].Time : rows[j].Time;
-    const int g = std::max(rows[i].Gear, 0);
+    const int g = rows[i].Gear;
+    if (g < 0 || g > gears) {  // a pattern's gear beyond what is drawn
+      i = j + 1;
+      continue;
+    }
     std::vector<std::vector<stPoint>>& mine = pieces[g];
     if (!mine.empty() && a - mine.back().back().X <= column) {
       mine.back().back().X = b;

@@ -97,7 +97,8 @@ TEST(ReportBrowser, LoadsWithoutScriptErrorsAndTheTitleNamesTheCycle) {
   EXPECT_EQ(Attribute(page.Dom, "body", "data-rows"), "131");
   EXPECT_EQ(Attribute(page.Dom, "body", "data-window"), "0 130");
   EXPECT_NE(page.Dom.find("<title>pattern.ptn \u201ctime(s) speed(km/h) delivery stop, a clean "
-                          "cycle\u201d \u2013 truck14t.trq \u2013 clean/result.txt"),
+                          "cycle\u201d \u2013 truck14t.veh, truck14t.trq \u2013 "
+                          "clean/result.txt \u2013 ReportD 1.1</title>"),
             std::string::npos);
   // The script shows the overview and its buttons.
   EXPECT_NE(page.Dom.find("<div class=\"zoombar\">"), std::string::npos);

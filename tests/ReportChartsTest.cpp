@@ -214,8 +214,8 @@ TEST(ReportPage, SaysWhichCycleFolderVehicleAndProgram) {
   const std::string html = dir.Read("r.html");
   for (const std::string& part : {
            std::string("<title>pattern.ptn \u201ctime(s) speed(km/h) delivery stop, a clean "
-                       "cycle\u201d \u2013 truck14t.trq \u2013 clean/result.txt \u2013 ReportD"
-                       "</title>"),
+                       "cycle\u201d \u2013 truck14t.veh, truck14t.trq \u2013 clean/result.txt "
+                       "\u2013 ReportD 1.1</title>"),
            std::string("<h1>Cycle pattern.ptn <span class=\"cychead\">\u201ctime(s) speed(km/h) "
                        "delivery stop, a clean cycle\u201d</span></h1>"),
            "<tr><th>Folder</th><td>" + kCheckData + "/clean</td></tr>",

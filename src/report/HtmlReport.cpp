@@ -226,8 +226,9 @@ std::string ReportTitle(const stReportPage& page) {
   std::string folder = BaseName(info.Folder);
   std::string result = BaseName(info.ResultName);
   if (!folder.empty() && folder != "/" && folder != ".") result = folder + "/" + result;
-  return CycleName(info) + " \u2013 " + BaseName(page.Vehicle.CurveName) + " \u2013 " + result +
-         " \u2013 ReportD";
+  return CycleName(info) + " \u2013 " + BaseName(page.Vehicle.VehicleName) + ", " +
+         BaseName(page.Vehicle.CurveName) + " \u2013 " + result + " \u2013 ReportD " +
+         kReportDVersion;
 }
 
 std::string BuildHtmlReport(const stReportPage& p) {

@@ -31,8 +31,9 @@ struct stReportPage {
 std::string BuildHtmlReport(const stReportPage& page);
 
 // The browser title of the report: the cycle (pattern file and header
-// text), the curve and the result file, so that open reports can be told
-// apart in the browser's tabs.
+// text) first, then the vehicle and curve files, the result's folder and
+// file and ReportD's version, so that open reports can be told apart in the
+// browser's tabs.
 std::string ReportTitle(const stReportPage& page);
 
 #endif  // CONVERTD_REPORT_HTMLREPORT_H_

@@ -43,7 +43,6 @@ TEST_F(PhaseSetters, IdleAndStartValues) {
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(Rec(i)->Ne, 600);
     EXPECT_EQ(Rec(i)->Te, 0);
-    EXPECT_EQ(Rec(i)->RL, proc.CalcRL(0.0));
     EXPECT_EQ(Rec(i)->Fixed, 1);
   }
   EXPECT_EQ(Rec(1)->Gear, 3);  // the pattern's gear stays
@@ -53,10 +52,8 @@ TEST_F(PhaseSetters, IdleAndStartValues) {
   ASSERT_TRUE(proc.Calculate_Set_Start(Rec(2), Rec(4)));
   EXPECT_EQ(Rec(2)->Gear, 0);
   EXPECT_EQ(Rec(2)->Ne, 600);
-  EXPECT_EQ(Rec(2)->RL, proc.CalcRL(0.0));
   EXPECT_EQ(Rec(2)->Vreal, 0);
   EXPECT_EQ(Rec(2)->Fixed, 0);
-  EXPECT_EQ(Rec(3)->RL, proc.CalcRL(0.0));  // kept from the start record
   EXPECT_EQ(Rec(3)->Gear, 0);
 }
 

@@ -30,21 +30,19 @@ TEST_F(TracePasses, Pass1InterpolatesBetweenPatternPoints) {
   EXPECT_EQ(proc.CalcCursor, proc.CalcData.end());
   for (int t = 0; t < 10; ++t) {
     const stCalculateData& r = At(t * 10);
-    EXPECT_EQ(r.AccKmhS, 2);
     EXPECT_EQ(r.AccMs2, 2.0 * 1000 / 3600);
-    EXPECT_EQ(r.Vtarget, 2.0 * t);
-    EXPECT_EQ(r.SegTime, t);
+    EXPECT_EQ(r.Vtarget, 2.0 * t);  // the time in the segment is t
     EXPECT_EQ(r.Fixed, 1);
   }
   for (int t = 10; t < 20; ++t) {
     const stCalculateData& r = At(t * 10);
-    EXPECT_EQ(r.AccKmhS, 0);
+    EXPECT_EQ(r.AccMs2, 0);
     EXPECT_EQ(r.Vtarget, 20);
     EXPECT_EQ(r.Fixed, 0);
-    EXPECT_EQ(r.SegTime, t - 10);
   }
-  EXPECT_EQ(At(200).Vtarget, 0);  // the last pattern point closes no segment
-  EXPECT_EQ(At(200).SegTime, 0);
+  // The last pattern point closes no segment: its pattern speed does not
+  // stay as a target.
+  EXPECT_EQ(At(200).Vtarget, 0);
 }
 
 TEST_F(TracePasses, Pass1BeforeTheFirstPointAndBetweenGridPoints) {
@@ -52,12 +50,12 @@ TEST_F(TracePasses, Pass1BeforeTheFirstPointAndBetweenGridPoints) {
   ASSERT_TRUE(proc.Calculate_progress1());
   for (int t = 0; t < 5; ++t) {
     EXPECT_EQ(At(t * 10).Vtarget, 0);
-    EXPECT_EQ(At(t * 10).SegTime, 0);
+    EXPECT_EQ(At(t * 10).AccMs2, 0);
   }
   EXPECT_EQ(At(100).Vtarget, 2.0 * 5 + 10);
   EXPECT_EQ(At(105).Vtarget, 21);
-  EXPECT_EQ(At(110).SegTime, 0.5);
-  EXPECT_EQ(At(110).AccKmhS, 2);
+  // 0.5 s into the segment from 10.5 s, at 2 km/h per s.
+  EXPECT_EQ(At(110).AccMs2, 2.0 * 1000 / 3600);
   EXPECT_EQ(At(110).Vtarget, 2 * 0.5 + 21);
 }
 
@@ -75,20 +73,20 @@ TEST_F(TracePasses, BtwnCarASetIsAForwardDifference) {
   int i = 0;
   for (stCalculateData& r : proc.CalcData) {
     r.Vreal = speeds[i++];
-    r.AccKmhS = r.AccMs2 = 99;
+    r.AccMs2 = 99;
   }
+  auto acc = [](double kmhPerS) { return kmhPerS * 1000 / 3600; };
   TCalculateProc::Pos b = proc.CalcData.begin();
   proc.BtwnCarASet(b + 2, b + 4);  // moves back to records 1 and 2
-  EXPECT_EQ((b + 0)->AccKmhS, 99);
-  EXPECT_EQ((b + 1)->AccKmhS, 10.8 - 3.6);
-  EXPECT_EQ((b + 1)->AccMs2, (10.8 - 3.6) * 1000 / 3600);
-  EXPECT_EQ((b + 2)->AccKmhS, 0);
-  EXPECT_EQ((b + 3)->AccKmhS, 99);
+  EXPECT_EQ((b + 0)->AccMs2, 99);
+  EXPECT_EQ((b + 1)->AccMs2, acc(10.8 - 3.6));
+  EXPECT_EQ((b + 2)->AccMs2, 0);
+  EXPECT_EQ((b + 3)->AccMs2, 99);
   proc.BtwnCarASet(b, b + 1);  // from the first record: not moved
-  EXPECT_EQ(b->AccKmhS, 3.6);
+  EXPECT_EQ(b->AccMs2, acc(3.6));
   proc.BtwnCarASet(b + 3, proc.CalcData.end());
-  EXPECT_EQ((b + 3)->AccKmhS, 20 - 10.8);
-  EXPECT_EQ((b + 4)->AccKmhS, 99);  // the last record is never changed
+  EXPECT_EQ((b + 3)->AccMs2, acc(20 - 10.8));
+  EXPECT_EQ((b + 4)->AccMs2, 99);  // the last record is never changed
 }
 
 TEST_F(TracePasses, Pass2Modes) {
@@ -120,7 +118,6 @@ TEST_F(TracePasses, DeparturesAreMarked) {
   EXPECT_EQ(start.TKind, 2);
   EXPECT_EQ(start.GearTime, 30);
   EXPECT_EQ(start.Fixed, 0);
-  EXPECT_EQ(start.StartMark, 1);
   EXPECT_EQ(start.StepLength, 10);
   EXPECT_EQ(At(50).Mode, 5);
   EXPECT_EQ(At(50).TKind, 0);

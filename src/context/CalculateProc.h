@@ -18,8 +18,10 @@
 #include "model/SpeedMemo.h"
 #include "output/Console.h"
 #include "output/ResultRow.h"
+#include "output/StretchPoints.h"
 
 class CCsvFile;
+class TLineReader;
 
 // One input file of a conversion: read from the file Name or, when HasText,
 // given as Text, Name then only naming it in messages.
@@ -70,8 +72,9 @@ class TCalculateProc {
   // The vehicle specification: its values, the engine speeds derived from
   // them, and the checks that keep the formulas sound.
   bool ReadVehicle(const std::string& fileName);
+  // The driving pattern: the trace, one record per grid second and per
+  // pattern line, each with its step length (input/PtnRead.cpp).
   bool PtnRead(const std::string& fileName);
-  void BtwnTimeSet(Pos first, Pos last);
   int ReadMaxTorqueData(const std::string& fileName);
   double GetLineReviseMaxTorque(double ne);
   bool GetExceedF();
@@ -158,6 +161,7 @@ class TCalculateProc {
   Pos CalcCursor;
   TOrderedSet<MAX_TORQUE> MaxTorque;
   TOrderedSet<MAX_TORQUE>::iterator MaxTorqueCursor;
+  size_t MaxTorqueHint = 0;  // MaxTorqueCursor's index, tried first by the next lookup
   TOrderedSet<stExceedForce> ExceedForce;
   TOrderedSet<stExceedForce>::iterator ExceedForceCursor;
 
@@ -177,6 +181,10 @@ class TCalculateProc {
   // Where the three inputs come from, and where the result lines go.
   stInputSources Inputs;
   stResultTargets ResultTargets;
+
+  // The lines the warnings after the conversion need, gathered by the
+  // result writer (output/StretchPoints.h).
+  TStretchPoints StretchPoints;
 
   // --recover: the gear searches may leave a gear held at Nex far below
   // the target (shift/Recovery.cpp). Off, the conversion is the method's.
@@ -222,6 +230,10 @@ class TCalculateProc {
   bool CheckVehicle(const std::string& fileName);
   void WarnOfVehicle(const std::string& fileName, int lineCount, CCsvFile& spec);
   void WarnOfPatternGears(const std::string& patternName);
+  bool OpenPattern(TLineReader& reader, const std::string& fileName, std::string& why);
+  bool BuildTrace(TLineReader& reader, const std::string& fileName, size_t& closeAt);
+  bool ReportCloseRecords(const std::string& fileName, size_t closeAt);
+  int PatternRecordLine(const std::string& fileName, size_t index);
   bool CheckInput(const stInputFile& input, const std::string& name, int dataLine,
                   const char* what);
   bool InputText(stInputFile& input, const std::string& name, std::string& content,

@@ -21,7 +21,6 @@ bool TCalculateProc::Calculate_Set_Acceleration(Pos first, Pos last) {
     if (!CalcTeMaxSp(g, s / 10.0, v, vNew, ne)) return CalcFailure(r, g);
     double a = (vNew - v) / (s / 10.0) * 1000 / 3600;
     p->AccMs2 = a;
-    double rl = CalcRL(vNew);
     if (r->TKind == 3) {
       if (ne < Nec) ne = Nec;
       r->GearTime = 0;
@@ -33,7 +32,6 @@ bool TCalculateProc::Calculate_Set_Acceleration(Pos first, Pos last) {
     if (GetTe(g, vNew, a, ne, te) == -1) return CalcFailure(r, g);
     r->Vreal = vNew;
     r->Ne = ne;
-    r->RL = rl;
     r->Te = te;
     Pos q = r;
     ++r;

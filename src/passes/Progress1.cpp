@@ -13,34 +13,39 @@ double Slope(double dv, double dt) {
 
 }  // namespace
 
+// The pattern speed of a pattern record is read from its record before the
+// target speed takes its place (stCalculateData::Vpattern). A record's time
+// since the start of its segment and the segment's acceleration in km/h per
+// s are worked out here and used at once.
 bool TCalculateProc::Calculate_progress1() {
   if (CalcData.empty()) return true;
   bool haveStart = false;
   Pos start = CalcData.end();
   double t0 = 0;
+  double startSpeed = 0;  // the pattern speed of the segment's start
   for (CalcCursor = CalcData.begin(); CalcCursor != CalcData.end(); ++CalcCursor) {
     Pos r = CalcCursor;
-    bool patternPoint = r->Vpattern != 0 || r->PatternMark != 0;
-    if (!patternPoint) {
-      if (haveStart) r->SegTime = r->Time10 / 10 - t0;
-      continue;
-    }
+    bool patternPoint = r->Vpattern() != 0 || r->PatternMark != 0;
+    if (!patternPoint) continue;
+    const double endSpeed = r->Vpattern();
     if (haveStart) {
-      double dv = r->Vpattern - start->Vpattern;
+      double dv = endSpeed - startSpeed;
       double dt = r->Time10 / 10 - start->Time10 / 10;
       double a = Slope(dv, dt);
       for (Pos x = start; x != r; ++x) {
-        x->AccKmhS = a;
+        const double segTime = x == start ? 0 : x->Time10 / 10 - t0;
         x->AccMs2 = a * 1000 / 3600;
-        x->Vtarget = a * x->SegTime + start->Vpattern;
+        x->Vtarget = a * segTime + startSpeed;
         x->Fixed = start->Fixed;
       }
     }
     haveStart = true;
     start = r;
+    startSpeed = endSpeed;
     t0 = r->Time10 / 10;
-    r->SegTime = 0;
   }
+  // The last pattern point starts no segment: it keeps no target speed.
+  if (haveStart) start->Vtarget = 0;
   return true;
 }
 
@@ -57,7 +62,6 @@ void TCalculateProc::BtwnCarASet(Pos first, Pos last) {
     double dv = n->Vreal - x->Vreal;
     double dt = n->Time10 / 10 - x->Time10 / 10;
     double a = Slope(dv, dt);
-    x->AccKmhS = a;
     x->AccMs2 = a * 1000 / 3600;
   }
 }

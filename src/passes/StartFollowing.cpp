@@ -78,7 +78,6 @@ bool TCalculateProc::Calculate_Start_Following(Pos& cursor) {
     r->Vreal = vNew;
     if (a == 0) ne = np;
     if (ne < Nes) ne = Nes;
-    double rl = CalcRL(vNew);
     double te;
     if (GetTe(g, vNew, a, ne, te) == -1) return CalcFailure(r, g);
 
@@ -95,7 +94,6 @@ bool TCalculateProc::Calculate_Start_Following(Pos& cursor) {
     }
     relabelled.Add(r);
     r->Ne = ne;
-    r->RL = rl;
     r->Te = te;
     r->Gear = g;
     r->Mode = 1;

@@ -13,7 +13,6 @@ bool TCalculateProc::Calculate_Set_SteadyState(Pos first, Pos last) {
     // acceleration, the slope of its first segment, drives the step.
     double a = r == CalcData.begin() ? r->AccMs2 : (r - 1)->AccMs2;
     double vNew = v + a * (s / 10.0) * 3.6;
-    double rl = CalcRL(vNew);
     double ne, te;
     if (GetNe(g, vNew, ne) == -1) return CalcFailure(r, g);
     if (ne < Nec) {
@@ -26,7 +25,6 @@ bool TCalculateProc::Calculate_Set_SteadyState(Pos first, Pos last) {
     r->GearTime = t + r->StepLength;
     r->Vreal = vNew;
     r->Ne = ne;
-    r->RL = rl;
     r->Te = te;
     r->Gear = g;
     t = r->GearTime;
@@ -47,7 +45,6 @@ bool TCalculateProc::Calculate_Set_Deceleration(Pos first, Pos last) {
     double a = (r->Vtarget - v) / (s / 10.0) * 1000 / 3600;
     p->AccMs2 = a;
     double vNew = v + a * (s / 10.0) * 3.6;
-    double rl = CalcRL(vNew);
     double ne, te;
     if (GetNe(g, vNew, ne) == -1) return CalcFailure(r, g);
     if (ne < Nec) {
@@ -64,7 +61,6 @@ bool TCalculateProc::Calculate_Set_Deceleration(Pos first, Pos last) {
     }
     r->Vreal = vNew;
     r->Ne = ne;
-    r->RL = rl;
     r->Te = te;
   }
   return true;

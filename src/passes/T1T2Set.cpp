@@ -2,6 +2,10 @@
 // clock and recomputes the step lengths.
 #include "context/CalculateProc.h"
 
+// The marking of a record reads only the mode of the record before it, and
+// the shift clock and step length of a record only what the marking left on
+// it and the time of the next: one walk does both, record by record, as two
+// walks one after the other would.
 bool TCalculateProc::Calculate_T1T2Set() {
   int prevMode = 0;
   for (CalcCursor = CalcData.begin(); CalcCursor != CalcData.end(); ++CalcCursor) {
@@ -10,13 +14,9 @@ bool TCalculateProc::Calculate_T1T2Set() {
       r->Mode = 1;
       r->TKind = 2;
       r->Fixed = 0;
-      r->StartMark = 1;
       r->StepLength = 0;
     }
     prevMode = r->Mode;
-  }
-  for (CalcCursor = CalcData.begin(); CalcCursor != CalcData.end(); ++CalcCursor) {
-    Pos r = CalcCursor;
     if (r->TKind == 2) r->GearTime = static_cast<int>(ShiftTime * 10);
     Pos n = r + 1;
     r->StepLength = n != CalcData.end() ? static_cast<int>(n->Time10 - r->Time10) : 0;

@@ -204,6 +204,9 @@ class TCalculateProc {
   // Why the conversion could not go on: one line for standard error, set by
   // the first calculation failure and printed by the run sequence.
   std::string CalcError;
+  // True once a calculation failure was recorded: every search and pass
+  // then stops.
+  bool Stopped() const { return !CalcError.empty(); }
   bool CalcFailure(Pos record, int gear);
   bool CalcFailure(Pos record, const std::string& reason);
 
@@ -213,11 +216,14 @@ class TCalculateProc {
   Pos WindowEnd(Pos x, double seconds);
   double StepDeficit(Pos x);
   bool GearDown(int gear, double& ndown);
-  bool EnterSearch();
+  friend class TSearchScope;
+  bool ChooseStartGear(Pos first, Pos last, int& gear, int& clock, bool& reselected);
+  bool DecideShift(Pos x, Pos last, int gearBefore, double ne, double acc, int& gear);
+  void BookGear(Pos x, Pos last, int gear, int gearBefore, bool evaluated, bool& reselected,
+                int clock, int step);
   int RecoverReengagement(Pos first, int gear);
   int RecoverGovernorUpshift(Pos x, int gear, double ne);
-  void LeaveSearch() { --SearchDepth; }
-  int SearchDepth = 0;
+  int SearchDepth = 0;  // gear-up and rated-speed searches under way (shift/ShiftCommon.h)
 
  public:
   // Answers of CalcTeMaxSp, kept while Pass 3 runs (model/SpeedMemo.h).

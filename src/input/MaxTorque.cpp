@@ -6,7 +6,7 @@
 #include "context/CalculateProc.h"
 #include "input/CommFun.h"
 #include "input/CurveFile.h"
-#include "input/CurveLookup.h"
+#include "model/CurveLookup.h"
 
 int TCalculateProc::ReadMaxTorqueData(const std::string& fileName) {
   const char* file = fileName.c_str();

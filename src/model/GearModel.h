@@ -21,8 +21,11 @@ inline double VehicleSpeed(double ne, double iN, double wheel) {
   return ne * 60 / iN / 1000 * wheel;
 }
 
+// Rolling-resistance coefficient [kgf per kg] of the test mass w [kg].
+inline double RollingCoefficient(double w) { return 17.6 / w + 0.00513; }
+
 // Rolling resistance [kgf] of the test mass w [kg].
-inline double RollingResistance(double w) { return (17.6 / w + 0.00513) * w; }
+inline double RollingResistance(double w) { return RollingCoefficient(w) * w; }
 
 // Air resistance coefficient [kgf/(km/h)²] of the frontal area.
 inline double AirCoefficient(double width, double height) {

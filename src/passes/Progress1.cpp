@@ -2,6 +2,7 @@
 // record of a segment the segment's acceleration and its target speed on the
 // straight line between the two pattern speeds.
 #include "context/CalculateProc.h"
+#include "model/Units.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ bool TCalculateProc::Calculate_progress1() {
       double a = Slope(dv, dt);
       for (Pos x = start; x != r; ++x) {
         const double segTime = x == start ? 0 : x->Time10 / 10 - t0;
-        x->AccMs2 = a * 1000 / 3600;
+        x->AccMs2 = KmhPerSecondToMs2(a);
         x->Vtarget = a * segTime + startSpeed;
         x->Fixed = start->Fixed;
       }
@@ -62,6 +63,6 @@ void TCalculateProc::BtwnCarASet(Pos first, Pos last) {
     double dv = n->Vreal - x->Vreal;
     double dt = n->Time10 / 10 - x->Time10 / 10;
     double a = Slope(dv, dt);
-    x->AccMs2 = a * 1000 / 3600;
+    x->AccMs2 = KmhPerSecondToMs2(a);
   }
 }

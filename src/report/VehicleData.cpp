@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "context/CalculateProc.h"
-#include "input/CurveLookup.h"
+#include "model/CurveLookup.h"
 #include "input/NameFile.h"
 #include "model/GearModel.h"
 

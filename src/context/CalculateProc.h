@@ -127,36 +127,38 @@ class TCalculateProc {
   // the engine runs above Nex (output/OverspeedWarning.h).
   void WarnStretches();
 
-  // Members, in the order of the conversion context.
-  std::string OutFileName;
-  double Pi;
-  double TimeStep;
-  int GearNum;
-  double Payload;
-  double W0;
-  double Crew;
-  double CrewUnitWeight;
-  double TestW0;
-  double TestPayload;
-  double RotCoefA;
-  double RotCoefB;
-  double TireRadius;
-  double Height;
-  double Width;
-  double NecPercent;
-  double NesPercent;
-  double Nec;
-  double Nes;
-  double Nrate;
-  double Nex;
-  double Nidle;
-  std::vector<double> GearRatio;
-  double FinalRatio;
-  double FinalEfficiency;
-  int LowestShiftGear;
-  double ShiftTime;
-  double MaxNe;
-  double Gravity;
+  // Members, in the order of the conversion context. The constants get
+  // their values from SetConstants, the rest from the vehicle file (line
+  // numbers for G gears) and what follows from them.
+  std::string OutFileName;  // the result file; empty: asked for when written
+  double Pi;                // 3.14, the pi of every speed conversion
+  double TimeStep;          // s, the spacing of the trace's grid: 1
+  int GearNum;              // gears, line 7 (7 when not given)
+  double Payload;           // kg, line 2
+  double W0;                // kg, empty vehicle, line 1
+  double Crew;              // persons, line 3
+  double CrewUnitWeight;    // kg per person: 55
+  double TestW0;            // kg, the vehicle in the test mass: W0
+  double TestPayload;       // kg, the payload in the test mass: half of it
+  double RotCoefA;          // of the ratio squared in the rotating mass: 0.03
+  double RotCoefB;          // constant term of the rotating mass: 0.07
+  double TireRadius;        // m, line 6
+  double Height;            // m, line 4
+  double Width;             // m, line 5
+  double NecPercent;        // %, Nec's place in the engine range: 4
+  double NesPercent;        // %, Nes's place in the engine range: 5
+  double Nec;               // rpm, below it the clutch is released
+  double Nes;               // rpm, the least engine speed while accelerating
+  double Nrate;             // rpm, rated speed, line G + 10
+  double Nex;               // rpm, upper limit of the engine speed, line G + 11
+  double Nidle;             // rpm, line G + 9
+  std::vector<double> GearRatio;  // ratios of gears 1 to G, lines 8 to G + 7
+  double FinalRatio;        // line G + 8
+  double FinalEfficiency;   // 0.95
+  int LowestShiftGear;      // the start gear and lowest gear of the shift searches: 2
+  double ShiftTime;         // s, in a gear before the next shift, and the window: 3
+  double MaxNe;             // rpm, Nrate without its fraction: the top of the range
+  double Gravity;           // m/s², 9.8
   TCalcData CalcData;
   Pos CalcCursor;
   TOrderedSet<MAX_TORQUE> MaxTorque;

@@ -54,7 +54,7 @@ void TLineReader::OpenText(std::string_view text) {
 bool TLineReader::Fill() {
   if (eof_) return false;
   const size_t rest = text_.size();
-  std::memmove(&chunk_[0], text_.data(), rest);
+  if (rest > 0) std::memmove(&chunk_[0], text_.data(), rest);
   chunk_.resize(rest + kChunk);
   const size_t got = std::fread(&chunk_[rest], 1, kChunk, file_);
   chunk_.resize(rest + got);

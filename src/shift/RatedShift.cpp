@@ -12,15 +12,14 @@ bool TCalculateProc::Calculate_RatedUp(Pos first, Pos last, int& newGear, int ge
   if (!scope.Entered()) return false;
   int g = gear;
   Pos w = std::min(WindowEnd(first, ShiftTime), last);
-  int s = g;
   double deficit;
   Calculate_GearUp(first, w, deficit, g);
-  if (g == s && g + 1 <= GearNum) {
+  if (g == gear && g + 1 <= GearNum) {
     for (int i = 0; i < 3 && !Stopped(); ++i) {
-      s = g;
+      const int tried = g;
       Pos wi = std::min(WindowEnd(first, ShiftTime - i), last);
       Calculate_MaxNeGearUp(first, wi, g);
-      if (g != s) break;
+      if (g != tried) break;
     }
   }
   newGear = g;
@@ -42,9 +41,9 @@ bool TCalculateProc::Calculate_RatedDown(Pos first, Pos /*last*/, int& newGear, 
   if (!passed) g = LowestShiftGear;
   if (g == LowestShiftGear) {
     for (int i = 0; i < 3; ++i) {
-      int s = g;
+      const int tried = g;
       Calculate_MaxNeGearUp(first, WindowEnd(first, ShiftTime - i), g);
-      if (g != s) break;
+      if (g != tried) break;
     }
   }
   newGear = g;

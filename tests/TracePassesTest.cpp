@@ -2,6 +2,9 @@
 // marking of departures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+
 #include "TestUtil.h"
 
 namespace {
@@ -145,6 +148,52 @@ TEST_F(TracePasses, DeparturesAreMarked) {
   proc.Calculate_progress2();
   proc.Calculate_T1T2Set();
   EXPECT_EQ(proc.CalcData.begin()->GearTime, 29);
+}
+
+// The run sequence takes Pass 1, Pass 2 and the T1/T2 setting in one walk;
+// on patterns of every kind (idle and driving stretches, corner points at
+// fractional times, a start in motion, repeated times) it leaves every
+// record as the three walks one after the other do.
+TEST(PrepareTrace, GivesWhatTheThreeStagesGive) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> pick(0, 9);
+  for (int trial = 0; trial < 60; ++trial) {
+    std::string pattern = "t\tv\n";
+    double t = trial % 3 == 0 ? 2.5 : 0;
+    for (int i = 0; i < 40; ++i) {
+      const int kind = pick(random);
+      const std::string speed = kind < 3 ? "IDLE" : std::to_string(kind * 7);
+      char time[32];
+      std::snprintf(time, sizeof time, "%g", t);
+      pattern += std::string(time) + "\t" + speed + (kind == 9 ? "\t2" : "") + "\n";
+      if (kind != 8) t += kind % 2 == 0 ? 1 : 0.5 + pick(random) * 1.5;  // 8: a time again
+    }
+    testutil::TempDir dir;
+    dir.Write("p.txt", pattern);
+    TCalculateProc apart, once;
+    apart.SetConstants();
+    once.SetConstants();
+    ASSERT_TRUE(apart.PtnRead(dir.File("p.txt")));
+    ASSERT_TRUE(once.PtnRead(dir.File("p.txt")));
+    ASSERT_TRUE(apart.Calculate_progress1() && apart.Calculate_progress2() &&
+                apart.Calculate_T1T2Set());
+    ASSERT_TRUE(once.PrepareTrace());
+    ASSERT_EQ(apart.CalcData.size(), once.CalcData.size());
+    for (size_t i = 0; i < once.CalcData.size(); ++i) {
+      const stCalculateData& a = apart.CalcData.begin()[i];
+      const stCalculateData& b = once.CalcData.begin()[i];
+      ASSERT_TRUE(a.Time10 == b.Time10 && a.Vtarget == b.Vtarget && a.AccMs2 == b.AccMs2 &&
+                  a.Mode == b.Mode && a.TKind == b.TKind && a.Fixed == b.Fixed &&
+                  a.GearTime == b.GearTime && a.StepLength == b.StepLength && a.Gear == b.Gear)
+          << "trial " << trial << ", record at " << a.Time10 / 10 << " s: target "
+          << a.Vtarget << " / " << b.Vtarget << ", mode " << int(a.Mode) << " / "
+          << int(b.Mode) << ", kind " << int(a.TKind) << " / " << int(b.TKind) << ", fixed "
+          << int(a.Fixed) << " / " << int(b.Fixed) << ", clock " << a.GearTime << " / "
+          << b.GearTime << ", step " << a.StepLength << " / " << b.StepLength << "\n"
+          << pattern;
+    }
+    EXPECT_EQ(once.CalcCursor, once.CalcData.end());
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "context/Records.h"
 #include "context/Trace.h"
 #include "input/InputWarnings.h"
+#include "model/GearModel.h"
 #include "model/SpeedMemo.h"
 #include "output/Console.h"
 #include "output/ResultRow.h"
@@ -98,6 +99,9 @@ class TCalculateProc {
   void BtwnCarASet(Pos first, Pos last);
   bool Calculate_progress2();
   bool Calculate_T1T2Set();
+  // The three stages above in one walk over the trace, with what they give
+  // one after the other (passes/TraceWalks.h).
+  bool PrepareTrace();
   bool Calculate_progress3();
   bool Calculate_SetIDLE(Pos first, Pos last);
   bool Calculate_Set_Start(Pos first, Pos last);
@@ -230,6 +234,9 @@ class TCalculateProc {
  public:
   // Answers of CalcTeMaxSp, kept while Pass 3 runs (model/SpeedMemo.h).
   TSpeedMemo SpeedMemo;
+  // The gears' constants, worked out once while Pass 3 runs
+  // (model/GearModel.h).
+  TGearModels GearModels;
   // Iterations of its search, counted for the model benchmark only
   // (model/SearchStats.h).
   mutable long long SearchIterations = 0;

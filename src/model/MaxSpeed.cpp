@@ -162,7 +162,12 @@ bool TCalculateProc::CalcTeMaxSp(int gear, double dt, double vStart, double& v, 
   // A gear without ratio fails here, before v and ne are touched; the memo
   // never holds one.
   TGearModel model;
-  if (!MakeGearModel(*this, gear, model)) return false;
+  const TGearModel* known = GearModels.Find(gear);
+  if (known != nullptr) {
+    model = *known;
+  } else if (!MakeGearModel(*this, gear, model)) {
+    return false;
+  }
   const double requested = v;
   const bool result = AttainableSpeed(*this, model, dt, vStart, v, ne);
   if (SpeedMemo.Active()) SpeedMemo.Store(gear, dt, vStart, requested, result, v, ne);

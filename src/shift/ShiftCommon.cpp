@@ -54,8 +54,17 @@ int ChooseGear(const GearDeficit* table, int count, bool tiesToHigher) {
   return best;
 }
 
-// The downshift engine speed of a gear; false when the gear has no row.
+// The downshift engine speed of a gear; false when the gear has no row. The
+// table holds gears 1, 2, 3 ... in order, so a gear's row is looked at
+// first where its number puts it.
 bool TCalculateProc::GearDown(int gear, double& ndown) {
+  if (gear >= 1 && static_cast<size_t>(gear) <= ExceedForce.size()) {
+    const stExceedForce& row = *(ExceedForce.begin() + (gear - 1));
+    if (row.GearNo == gear) {
+      ndown = row.Ndown;
+      return true;
+    }
+  }
   stExceedForce key;
   key.GearNo = gear;
   TOrderedSet<stExceedForce>::iterator row = ExceedForce.find(key);

@@ -9,9 +9,11 @@
 #include <regex>
 
 #include "TestUtil.h"
+#include "report/BenchCheck.h"
 #include "report/CycleData.h"
 #include "report/GearColours.h"
 #include "report/LabelLayout.h"
+#include "report/HtmlReport.h"
 #include "report/PointCharts.h"
 
 namespace {
@@ -230,6 +232,23 @@ TEST(ReportPage, SaysWhichCycleFolderVehicleAndProgram) {
   // Printed, a heading stays with its chart.
   EXPECT_NE(html.find(".figure,.check,header,.tables>*{break-inside:avoid;"), std::string::npos);
   EXPECT_NE(html.find("h1,h2{break-after:avoid;"), std::string::npos);
+}
+
+// Two reports of one result in one run are the same page: nothing of an
+// earlier report (such as a count of the charts drawn) goes into a later one.
+TEST(ReportPage, ASecondReportInOneRunIsTheSame) {
+  std::vector<stResultRow> rows;
+  stReportVehicle vehicle;
+  std::string error;
+  ASSERT_TRUE(ReadResultFile(kCheckData + "/clean/result.txt", rows, error)) << error;
+  ASSERT_TRUE(ReadReportVehicle(kCheckData + "/clean", vehicle, error)) << error;
+  const stReportStats stats = ComputeStatistics(rows, vehicle.GearNum, vehicle.Nex);
+  const stReportInfo info;
+  const stBenchCheck check = CheckForBench(rows, vehicle, stats, stBenchLimits());
+  const stReportPage page{rows, vehicle, stats, info, check, stBenchLimits()};
+  const std::string first = BuildHtmlReport(page);
+  EXPECT_EQ(BuildHtmlReport(page), first);
+  EXPECT_NE(first.find("clip-path=\"url(#plot-engine-speed)\""), std::string::npos);
 }
 
 }  // namespace

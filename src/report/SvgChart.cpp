@@ -1,7 +1,6 @@
 #include "report/SvgChart.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -14,9 +13,21 @@ const double kLabelHeight = 13;  // px: a line of the 12-pixel label font
 const double kLabelGap = 2;      // px between labels stacked in the right margin
 const double kLabelSpace = 10;   // px between labels side by side in the top margin
 
-// Numbers the clip paths of the charts of one page; reports may be made
-// on several threads at once.
-std::atomic<int> chartCount{0};
+// The name of a chart's clip path, from its title: the charts of a page
+// have titles of their own, and a report comes out the same however many
+// were made before it.
+std::string ClipId(const std::string& title) {
+  std::string id = "plot-";
+  for (char c : title) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (word) {
+      id += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    } else if (id.back() != '-') {
+      id += '-';
+    }
+  }
+  return id;
+}
 
 std::string Num(double v) {
   char buf[32];
@@ -288,7 +299,7 @@ std::string TSvgChart::RenderTopLabels() const {
 }
 
 std::string TSvgChart::Render(const std::string& title) const {
-  const int id = ++chartCount;
+  const std::string id = ClipId(title);
   const double left = m_.Left, right = width_ - m_.Right, top = m_.Top,
                bottom = height_ - m_.Bottom;
   std::string s;
@@ -304,7 +315,7 @@ std::string TSvgChart::Render(const std::string& title) const {
     s += geometry;
   }
   s += ">\n";
-  s += "<defs><clipPath id=\"plot" + std::to_string(id) + "\"><rect x=\"" + Num(left) +
+  s += "<defs><clipPath id=\"" + id + "\"><rect x=\"" + Num(left) +
        "\" y=\"" + Num(top) + "\" width=\"" + Num(right - left) + "\" height=\"" +
        Num(bottom - top) + "\"/></clipPath></defs>\n";
   s += "<rect class=\"plot\" x=\"" + Num(left) + "\" y=\"" + Num(top) + "\" width=\"" +
@@ -330,7 +341,7 @@ std::string TSvgChart::Render(const std::string& title) const {
     if (i < yColours_.size()) s += " style=\"fill:" + yColours_[i] + ";font-weight:bold\"";
     s += " text-anchor=\"end\">" + EscapeXml(text) + "</text>\n";
   }
-  s += "<g clip-path=\"url(#plot" + std::to_string(id) + ")\">\n" + static_ +
+  s += "<g clip-path=\"url(#" + id + ")\">\n" + static_ +
        "<g class=\"zs\">\n" + series_ + "</g>\n</g>\n";
   s += "<path class=\"axis\" d=\"M" + Num(left) + "," + Num(top) + "V" + Num(bottom) + "H" +
        Num(right) + "\"/>\n";

@@ -89,6 +89,8 @@ class TSvgChart {
   void SetYTickLabels(const std::vector<std::string>& labels,
                       const std::vector<std::string>& colours = {});
 
+  // The chart as inline SVG; title names it (and its clip path: the charts
+  // of one page have titles of their own).
   std::string Render(const std::string& title) const;
 
   double PX(double x) const;

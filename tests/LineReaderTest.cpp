@@ -25,7 +25,7 @@ TEST(LineReader, ChunkedFileGivesTheWholeFilesLines) {
   std::mt19937 random(3);
   std::uniform_int_distribution<int> length(0, 1500), byte(32, 126);
   std::string text;
-  // More than two chunks of a MiB, with lines of every length up to beyond
+  // 2.5 MiB, many chunks of the reader, with lines of every length up to beyond
   // the buffer, and no line end at the very end.
   while (text.size() < (size_t{5} << 19)) {
     const int n = length(random) < 1450 ? length(random) % 60 : length(random);

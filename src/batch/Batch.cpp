@@ -6,11 +6,13 @@
 // that of the jobs being converted, whatever their number.
 #include "batch/Batch.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -24,6 +26,18 @@
 #include "report/Statistics.h"
 
 namespace {
+
+// A batch takes and frees the same few hundred kilobytes per job. malloc's
+// defaults hand freed memory at the top of the heap back to the kernel once
+// 128 KiB of it are free, and map blocks of 128 KiB and more afresh: every
+// job would then take its memory page by page again, which costs more than
+// many conversions. The batch keeps what it frees instead (the memory of a
+// batch stays that of its largest jobs) and maps only blocks no job reuses.
+// MALLOC_TRIM_THRESHOLD_ or MALLOC_MMAP_THRESHOLD_ set by the user win.
+void KeepFreedMemory() {
+  if (std::getenv("MALLOC_TRIM_THRESHOLD_") == nullptr) mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  if (std::getenv("MALLOC_MMAP_THRESHOLD_") == nullptr) mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
 
 // Jobs a worker may take beyond the next row to be written, per thread.
 const size_t kAheadPerThread = 64;
@@ -272,4 +286,7 @@ std::string BatchSummaryHeader(const std::vector<std::string>& extraColumns) {
   return header + ",status,error,check," + StatisticsCsvColumns();
 }
 
-int RunBatch(const stBatchOptions& options) { return TBatch(options).Run(); }
+int RunBatch(const stBatchOptions& options) {
+  KeepFreedMemory();
+  return TBatch(options).Run();
+}

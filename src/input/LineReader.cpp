@@ -7,7 +7,12 @@
 
 namespace {
 
-const size_t kChunk = size_t{1} << 20;
+// Small enough that malloc serves it from its heap in every setting (a
+// fixed mmap threshold, as MALLOC_TRIM_THRESHOLD_ makes, maps blocks of
+// 128 KiB and more afresh every time): a batch or a library caller reads
+// thousands of patterns, and fresh pages for each would cost more than the
+// conversions. Large enough that a long pattern takes few reads.
+const size_t kChunk = size_t{64} << 10;
 // The longest pattern, 10,000,000 s at one line a second, is a few hundred
 // megabytes; anything beyond this is not an input file.
 const unsigned long long kMaxInput = 2ull << 30;
@@ -22,7 +27,6 @@ void TLineReader::Close() {
 bool TLineReader::OpenFile(const std::string& name, std::string& why) {
   Close();
   text_ = std::string_view();
-  chunk_.clear();
   read_ = 0;
   error_.clear();
   file_ = std::fopen(name.c_str(), "rb");
@@ -38,13 +42,13 @@ bool TLineReader::OpenFile(const std::string& name, std::string& why) {
     return false;
   }
   eof_ = false;
-  chunk_.reserve(kChunk + bufferSize_);
+  // Never filled with zeros: every byte handed out is one read.
+  if (!chunk_) chunk_.reset(new char[kChunk + bufferSize_]);
   return true;
 }
 
 void TLineReader::OpenText(std::string_view text) {
   Close();
-  chunk_.clear();
   error_.clear();
   eof_ = true;
   text_ = text;
@@ -54,11 +58,9 @@ void TLineReader::OpenText(std::string_view text) {
 bool TLineReader::Fill() {
   if (eof_) return false;
   const size_t rest = text_.size();
-  if (rest > 0) std::memmove(&chunk_[0], text_.data(), rest);
-  chunk_.resize(rest + kChunk);
-  const size_t got = std::fread(&chunk_[rest], 1, kChunk, file_);
-  chunk_.resize(rest + got);
-  text_ = std::string_view(chunk_);
+  if (rest > 0) std::memmove(chunk_.get(), text_.data(), rest);
+  const size_t got = std::fread(chunk_.get() + rest, 1, kChunk, file_);
+  text_ = std::string_view(chunk_.get(), rest + got);
   read_ += got;
   if (got < kChunk) {
     eof_ = true;

@@ -7,6 +7,7 @@
 #define CONVERTD_INPUT_LINEREADER_H_
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,7 +41,9 @@ class TLineReader {
   size_t bufferSize_;
   FILE* file_ = nullptr;
   bool eof_ = true;
-  std::string chunk_;     // what was read of the file and not handed out
+  // What was read of the file: a chunk and the rest of the one before it,
+  // at most one line of bufferSize bytes.
+  std::unique_ptr<char[]> chunk_;
   std::string_view text_;  // the unread part of the input
   unsigned long long read_ = 0;
   std::string error_;

@@ -3,7 +3,12 @@
 #include <charconv>
 #include <cmath>
 
+#include <limits>
+#include <string_view>
+
 #include "context/CalculateProc.h"
+#include "input/CommFun.h"
+#include "input/PatternLine.h"
 #include "output/Console.h"
 
 namespace {
@@ -56,6 +61,37 @@ std::string PatternText(const double* time, const double* speed, const double* g
     text += '\n';
   }
   return text;
+}
+
+bool ReadPatternArrays(const std::string& name, const std::string* text, stPatternArrays& out,
+                       std::string& error) {
+  const size_t kPatternLineBuffer = 1024;  // as the pattern reader reads its lines
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  std::string content, why;
+  if (text != nullptr) {
+    content = *text;
+  } else if (!TCommFun::ReadWholeFile(name, content, why)) {
+    error = name + ": " + why;
+    return false;
+  }
+  out = stPatternArrays();
+  size_t pos = 0;
+  std::string_view line;
+  int lineNo = 0;
+  while (TCommFun::NextLine(content, pos, kPatternLineBuffer, line)) {
+    if (++lineNo == 1) continue;
+    TPatternColumns c;
+    if (!SplitPatternLine(line, c)) continue;
+    out.Time.push_back(TCommFun::StrToValue(c.time));
+    out.Speed.push_back(c.speed == "IDLE" ? kNaN : TCommFun::StrToValue(c.speed));
+    if (c.gear.empty()) {
+      out.Gear.push_back(kNaN);
+    } else {
+      out.HasGear = true;
+      out.Gear.push_back(c.gear[0] == 'N' ? 0 : TCommFun::StrToInt(c.gear));
+    }
+  }
+  return true;
 }
 
 std::string VehicleText(const stVehicleSpec& s) {

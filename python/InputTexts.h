@@ -31,6 +31,20 @@ std::string NumberText(double v);
 std::string PatternText(const double* time, const double* speed, const double* gear,
                         size_t count);
 
+// The points of a driving pattern file as the pattern reader splits and
+// reads its lines: time, speed (NaN for IDLE, which the reader takes as 0
+// like a speed of 0), gear (NaN on a line without one, 0 for N).
+struct stPatternArrays {
+  std::vector<double> Time, Speed, Gear;
+  bool HasGear = false;  // some line gives a gear
+};
+
+// Reads a driving pattern: name is the file (or, with text, only names it
+// in messages). False with the reader's message in error when the file
+// cannot be read. The values are not checked: the conversion does that.
+bool ReadPatternArrays(const std::string& name, const std::string* text, stPatternArrays& out,
+                       std::string& error);
+
 // The values of a vehicle specification file, with the names and units of
 // its lines.
 struct stVehicleSpec {

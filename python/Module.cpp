@@ -156,6 +156,24 @@ TResultObject ConvertArrays(py::handle time, py::handle speed, py::handle vehicl
   return Run(std::move(job), recover);
 }
 
+// convertd.read_pattern: the arrays convert() takes, from a pattern file or
+// text read as the converter reads it.
+py::tuple ReadPattern(py::handle source) {
+  std::string text;
+  const bool isText = SourceIsText(source, "pattern", text);
+  const std::string name = isText ? std::string("pattern") : FileName(source, "pattern");
+  stPatternArrays p;
+  std::string error;
+  if (!ReadPatternArrays(name, isText ? &text : nullptr, p, error)) {
+    throw TInputValueError(error);
+  }
+  auto array = [](const std::vector<double>& v) {
+    return py::array_t<double>(static_cast<py::ssize_t>(v.size()), v.data());
+  };
+  return py::make_tuple(array(p.Time), array(p.Speed),
+                        p.HasGear ? py::object(array(p.Gear)) : py::object(py::none()));
+}
+
 PyObject* NewException(py::module_& m, const char* name, PyObject* bases, const char* doc) {
   const std::string qualified = std::string("convertd.") + name;
   PyObject* type = PyErr_NewExceptionWithDoc(qualified.c_str(), doc, bases, nullptr);
@@ -198,6 +216,11 @@ PYBIND11_MODULE(convertd, m) {
         "Converts the driving pattern, vehicle specification and full-load curve files named "
         "(str or os.PathLike) as a single run of ConvertD does; recover as --recover. Returns a "
         "convertd.Result; raises InputError or CalculationError with the program's message.");
+  m.def("read_pattern", &ReadPattern, py::arg("source"),
+        "Reads a driving pattern file (or its text, by the rule of convert()) into the arrays "
+        "convert() takes: (time, speed, gear), speed NaN for IDLE, gear None when no line gives "
+        "one, else NaN on the lines without one and 0 for N. convert(*read_pattern(p)[:2], ..., "
+        "gear=read_pattern(p)[2]) converts as convert_files(p, ...).");
   m.def("convert", &ConvertArrays, py::arg("time"), py::arg("speed"), py::arg("vehicle"),
         py::arg("curve"), py::arg("gear") = py::none(), py::arg("recover") = false,
         "Converts a driving pattern given as arrays: time in s, target speed in km/h (NaN or "

@@ -27,11 +27,12 @@ class ArraysTest(unittest.TestCase):
         for name, recover in cases:
             with self.subTest(name, recover=recover):
                 pattern, vehicle, curve = golden_files(name)
-                time, speed, gear = read_pattern(pattern)
-                r = convertd.convert(time, speed, vehicle, curve, gear=gear, recover=recover)
                 f = convertd.convert_files(pattern, vehicle, curve, recover=recover)
-                self.assertEqual(r.text, f.text)
-                self.assertEqual(r.stderr, f.stderr)
+                # The arrays of a parser of this test, and the module's own.
+                for time, speed, gear in (read_pattern(pattern), convertd.read_pattern(pattern)):
+                    r = convertd.convert(time, speed, vehicle, curve, gear=gear, recover=recover)
+                    self.assertEqual(r.text, f.text)
+                    self.assertEqual(r.stderr, f.stderr)
 
     def test_values_keep_every_digit(self):
         # Times and speeds that a rounded print would move (at 20,000 s six

@@ -10,11 +10,13 @@ ConvertD --batch (make pybench).
    --grid-payloads payloads x three engines x two cycles, against
    ConvertD --batch -j 2 on the same jobs written as files.
 
-Every figure is the median of --runs runs; the batch runs are whole
-processes (their start included, about 5 ms).
+Every figure is the median of --runs runs, the runs compared taking
+turns; the batch runs are whole processes (their start included, about
+5 ms). The module keeps the whole result of each conversion (text, rows,
+console) until its summary is taken.
 
     PYTHONPATH=build/python /usr/bin/python3 bench/pybench.py --convertd build/ConvertD \\
-        --examples examples --work build/pybench [--jobs 1000] [--runs 3]
+        --examples examples --work build/pybench [--jobs 1000] [--runs 5]
 """
 
 import argparse
@@ -37,13 +39,21 @@ VARIANTS = [
 ]
 
 
-def median_time(action, runs):
-    times = []
+def timed(action):
+    start = time.perf_counter()
+    action()
+    return time.perf_counter() - start
+
+
+def alternate(actions, runs):
+    """Times each action runs times, the actions taking turns so that a
+    change of the machine's load falls on all of them: per action the
+    median, minimum and maximum."""
+    times = [[] for _ in actions]
     for _ in range(runs):
-        start = time.perf_counter()
-        action()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times), min(times), max(times)
+        for k, action in enumerate(actions):
+            times[k].append(timed(action))
+    return [(statistics.median(t), min(t), max(t)) for t in times]
 
 
 def batch(convertd_path, jobs_csv, threads, summary):
@@ -95,20 +105,20 @@ def short_cycles(args, work):
         f.write("\n".join(lines) + "\n")
 
     print(f"Short cycles: {args.jobs} conversions of the example's 745 s cycle, three engines "
-          f"({args.runs} runs each, median (min-max))")
+          f"({args.runs} runs each, taking turns; median (min-max))")
     print(f"{'run':<28} {'median s':>9} {'min-max s':>13} {'conv/s':>8} {'per job':>9} "
-          f"{'module/batch':>13}")
+          f"{'/ batch':>8}")
     for threads in (1, 2):
         summary = os.path.join(work, f"summary-j{threads}.csv")
-        b = median_time(lambda: batch(args.convertd, jobs_csv, threads, summary), args.runs)
         summaries = [None] * len(jobs)
-        m = median_time(lambda: module_run(jobs, threads, summaries), args.runs)
+        b, m = alternate([lambda: batch(args.convertd, jobs_csv, threads, summary),
+                          lambda: module_run(jobs, threads, summaries)], args.runs)
         check_summaries(summaries, read_summary(summary))
+        s = "s" if threads > 1 else ""
         for label, t in ((f"ConvertD --batch -j {threads}", b),
-                         (f"convertd, {threads} thread{'s' if threads > 1 else ''}", m)):
-            ratio = f"{m[0] / b[0]:.3f}" if t is m else ""
-            print(f"{label:<28} {t[0]:>9.3f} {t[1]:>6.3f}-{t[2]:<6.3f} "
-                  f"{args.jobs / t[0]:>8.0f} {t[0] / args.jobs * 1e3:>7.3f}ms {ratio:>13}")
+                         (f"convert_files, {threads} thread{s}", m)):
+            print(f"{label:<28} {t[0]:>9.3f} {t[1]:>6.3f}-{t[2]:<6.3f} {args.jobs / t[0]:>8.0f} "
+                  f"{t[0] / args.jobs * 1e3:>7.3f}ms {t[0] / b[0]:>8.3f}")
     print()
 
 
@@ -139,7 +149,6 @@ def fleet_study(args, work):
     with open(jobs_csv, "w") as f:
         f.write("\n".join(lines) + "\n")
     summary = os.path.join(work, "grid-summary.csv")
-    b = median_time(lambda: batch(args.convertd, jobs_csv, 2, summary), args.runs)
 
     start = time.perf_counter()
     cluster = LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
@@ -148,8 +157,10 @@ def fleet_study(args, work):
     ready = time.perf_counter() - start
     try:
         frames = []
-        d = median_time(lambda: frames.append(
-            fleet_dask.run_study(client, jobs, inputs, progress=False)), args.runs)
+        b, d = alternate([lambda: batch(args.convertd, jobs_csv, 2, summary),
+                          lambda: frames.append(
+                              fleet_dask.run_study(client, jobs, inputs, progress=False))],
+                         args.runs)
     finally:
         client.close()
         cluster.close()
@@ -173,7 +184,7 @@ def main():
     p.add_argument("--examples", required=True)
     p.add_argument("--work", required=True)
     p.add_argument("--jobs", type=int, default=1000)
-    p.add_argument("--runs", type=int, default=3)
+    p.add_argument("--runs", type=int, default=5)
     p.add_argument("--grid-payloads", type=int, default=200)
     args = p.parse_args()
     args.convertd = os.path.abspath(args.convertd)

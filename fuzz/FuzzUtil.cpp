@@ -38,6 +38,19 @@ void RemoveFolder() {
 
 }  // namespace
 
+void CheckLinesNameTheFile(const std::string& stderrText, const std::string& file) {
+  size_t from = 0;
+  for (size_t end; (end = stderrText.find('\n', from)) != std::string::npos; from = end + 1) {
+    std::string_view line(stderrText.data() + from, end - from);
+    const std::string plain = "ConvertD: " + file + ": ";
+    const std::string warning = "ConvertD: warning: " + file + ": ";
+    if (line.substr(0, plain.size()) != plain && line.substr(0, warning.size()) != warning) {
+      Fail("a line does not name %s: %.*s", file.c_str(), static_cast<int>(line.size()),
+           line.data());
+    }
+  }
+}
+
 void Setup() {
   if (!folder.empty()) return;
   if (CommFun == nullptr) CommFun = new TCommFun();

@@ -51,6 +51,11 @@ class InFolder {
 // refuses anyway (too large, infinite) pass.
 bool PatternEndWithin(const std::string& pattern, double maxSeconds);
 
+// Checks that every standard-error line a reader wrote to console names the
+// file it is about, after the program's prefix and an optional "warning: "
+// (the readers' errors and warnings all start with the file's name).
+void CheckLinesNameTheFile(const std::string& stderrText, const std::string& file);
+
 // Reports a broken property of the code under test and aborts, so that
 // libFuzzer keeps the input.
 [[noreturn]] void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));

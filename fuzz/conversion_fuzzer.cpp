@@ -83,8 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(r.Stderr.find("ConvertD: warning: " + line + "\n") != std::string::npos,
                "stretch %s not warned of", line.c_str());
   }
-  FUZZ_CHECK(r.Stats.Stretches.empty() ==
-                 (r.Stderr.find("could not follow") == std::string::npos),
-             "follow warning and statistics disagree");
+  const std::string followLine = "ConvertD: warning: the vehicle could not follow the target";
+  const bool warned = r.Stderr.compare(0, followLine.size(), followLine) == 0 ||
+                      r.Stderr.find("\n" + followLine) != std::string::npos;
+  FUZZ_CHECK(r.Stats.Stretches.empty() != warned, "follow warning and statistics disagree");
   return 0;
 }

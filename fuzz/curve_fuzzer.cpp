@@ -35,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
   fuzzutil::WriteFile("curve.txt", data, size);
 
-  TCalculateProc* proc = new TCalculateProc();
+  // The messages go to memory: their lines are checked, not printed.
+  TBufferConsole console;
+  TCalculateProc* proc = new TCalculateProc(console);
   int read = proc->ReadMaxTorqueData(fuzzutil::File("curve.txt"));
   FUZZ_CHECK(read == 1 || read == -1, "result %d", read);
   if (read == 1) {
@@ -90,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
+  fuzzutil::CheckLinesNameTheFile(console.Stderr, fuzzutil::File("curve.txt"));
   delete proc;
   return 0;
 }

@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzzutil::PatternEndWithin(text, kMaxEndSeconds)) return 0;
   fuzzutil::WriteFile("pattern.txt", text);
 
-  TCalculateProc* proc = new TCalculateProc();
+  // The messages go to memory: their lines are checked, not printed.
+  TBufferConsole console;
+  TCalculateProc* proc = new TCalculateProc(console);
   proc->SetConstants();
   if (proc->PtnRead(fuzzutil::File("pattern.txt"))) {
     TCalcData& trace = proc->CalcData;
@@ -59,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(trace.find(r.Time10) != trace.end(), "key %g not found", r.Time10);
     }
   }
+  fuzzutil::CheckLinesNameTheFile(console.Stderr, fuzzutil::File("pattern.txt"));
   delete proc;
   return 0;
 }

@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
   fuzzutil::WriteFile("vehicle.txt", data, size);
 
-  TCalculateProc* proc = new TCalculateProc();
+  // The messages go to memory: their lines are checked, not printed.
+  TBufferConsole console;
+  TCalculateProc* proc = new TCalculateProc(console);
   bool ready;
   {
     fuzzutil::InFolder in;
@@ -64,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!p.CalcData.empty() && p.MaxTorque.size() == 12, "pattern or curve not read");
     proc->DispCalculateData();
   }
+  fuzzutil::CheckLinesNameTheFile(console.Stderr, "vehicle.txt");
   delete proc;
   return 0;
 }

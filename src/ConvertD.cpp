@@ -15,9 +15,9 @@ namespace {
 const char kVersion[] = "1.1";  // as the run prints it: "Ver 1.1 "
 
 const char kUsage[] =
-    "Usage: ConvertD [--recover] [RESULT-FILE]\n"
+    "Usage: ConvertD [--recover] [--strict] [RESULT-FILE]\n"
     "       ConvertD --batch JOBS.csv [-j N] [--out DIR] [--summary FILE]\n"
-    "                [--slice K/M] [--recover]\n"
+    "                [--slice K/M] [--recover] [--strict]\n"
     "       ConvertD -h | --help | --version\n"
     "\n"
     "Converts the driving pattern named by the file DATA of the current folder\n"
@@ -31,6 +31,9 @@ const char kUsage[] =
     "  --recover   where the vehicle is held at Nex in a low gear far below its\n"
     "              target, let the gear searches leave that gear (off: the\n"
     "              method as it always was)\n"
+    "  --strict    a warning about an input (a value read as something else\n"
+    "              than what was written, or almost certainly a mistake) is an\n"
+    "              error: nothing is converted\n"
     "\n"
     "When the vehicle stays more than 10 km/h behind the target speed for more\n"
     "than 10 s, or the engine runs above Nex, a warning on standard error lists\n"
@@ -63,15 +66,17 @@ int main(int argc, char** argv) {
     return RunBatch(options);
   }
 
-  // --recover may stand anywhere; of the other arguments the first is the
+  // --recover and --strict may stand anywhere; of the other arguments the first is the
   // name of the result file and the rest are ignored. Only these exact
   // first arguments are options; any other one, even one starting with -,
   // is the name.
-  bool recover = false;
+  bool recover = false, strict = false;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--recover") == 0) {
       recover = true;
+    } else if (std::strcmp(argv[i], "--strict") == 0) {
+      strict = true;
     } else {
       args.push_back(argv[i]);
     }
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
   CommFun = new TCommFun();
   CalculateProc = new TCalculateProc();
   CalculateProc->Recover = recover;
+  CalculateProc->Strict = strict;
   // On a failure the process ends at once, releasing nothing.
   if (!RunConversion(*CalculateProc, args.empty() ? nullptr : &args[0])) return -1;
   delete CommFun;

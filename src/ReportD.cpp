@@ -16,6 +16,7 @@
 #include "report/HtmlReport.h"
 #include "report/ResultData.h"
 #include "report/Statistics.h"
+#include "report/TraceTimes.h"
 #include "report/VehicleData.h"
 
 namespace {
@@ -143,7 +144,17 @@ bool Report(const std::string& input, const stOptions& options, bool csv, std::s
   if (!ReadResultFile(result, rows, error)) return false;
   stReportVehicle vehicle;
   if (!ReadReportVehicle(FolderOf(result), vehicle, error)) return false;
-  if (!CheckResultFitsVehicle(rows, vehicle, result, error)) return false;
+  std::vector<std::string> notes;
+  if (!CheckResultFitsVehicle(rows, vehicle, result, error, &notes)) return false;
+  // The real step times: from the pattern, or spread over each printed
+  // second where the pattern is not at hand.
+  std::string why;
+  if (!TraceTimesFromPattern(vehicle.PathOf(vehicle.PatternName), rows, why) &&
+      SpreadPrintedSeconds(rows)) {
+    notes.push_back(why + "; the lines of one printed second are spread evenly over it");
+  }
+  for (const std::string& w : vehicle.Warnings) Error(w);
+  for (const std::string& n : notes) Error("warning: " + n);
   stReportStats stats = ComputeStatistics(rows, vehicle.GearNum, vehicle.Nex);
 
   if (!options.NoReport) {

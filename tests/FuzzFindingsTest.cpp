@@ -6,6 +6,7 @@
 
 #include "TestUtil.h"
 #include "output/FollowWarning.h"
+#include "library/Conversion.h"
 #include "report/Statistics.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST(FuzzFindings, FollowWarningTakesAnyFiniteSpeed) {
 // overflowed the size (and would have asked for gigabytes).
 TEST(FuzzFindings, StatisticsTakeAnyGearOfThePattern) {
   std::vector<stResultRow> rows(3);
-  for (int i = 0; i < 3; ++i) rows[i].Time = i;
+  for (int i = 0; i < 3; ++i) rows[i].Time = rows[i].Seconds = i;
   rows[1].Gear = 2147483647;
   rows[2].Gear = 2;
   stReportStats s = ComputeStatistics(rows, 6, 3000);
@@ -44,6 +45,27 @@ TEST(FuzzFindings, StatisticsTakeAnyGearOfThePattern) {
   ASSERT_EQ(s.GearTime.size(), 7u);
   EXPECT_EQ(s.GearTime[0], 0.5);
   EXPECT_EQ(s.GearTime[2], 0.5);
+}
+
+// A negative gear count moves the lines of the final ratio and the engine
+// speeds before the first line: the warnings of the defaults looked those
+// lines up by index, and the most negative count made the search for lines
+// not read run over two billion lines.
+TEST(FuzzFindings, NegativeGearCountsAreReadInTime) {
+  for (const char* count : {"-500", "-50065650000"}) {
+    stConversionJob job;
+    job.Pattern.Name = "p.txt";
+    job.Pattern.Text = "t\tv\n0\tIDLE\n5\tIDLE\n";
+    job.Vehicle.Name = "v.txt";
+    job.Vehicle.Text = std::string("6500\n7000\n2\n3.2\n2.45\n0.47\n") + count + "\n";
+    job.Curve.Name = "c.txt";
+    job.Curve.Text = testutil::kTruckCurve;
+    job.Pattern.HasText = job.Vehicle.HasText = job.Curve.HasText = true;
+    stConversionResult r = Convert(job, stConversionOptions());
+    EXPECT_NE(r.Stderr.find("(the gear count moves it before line 1)"), std::string::npos)
+        << r.Stderr;
+    EXPECT_NE(r.Stderr.find("the vehicle has no gear"), std::string::npos) << r.Stderr;
+  }
 }
 
 }  // namespace

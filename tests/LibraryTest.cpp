@@ -10,6 +10,7 @@
 #include "TestUtil.h"
 #include "library/Conversion.h"
 #include "report/ResultData.h"
+#include "report/TraceTimes.h"
 
 namespace {
 
@@ -93,10 +94,12 @@ TEST(Library, RowsAndStatisticsAreReportDsOfTheResultFile) {
     std::vector<stResultRow> rows;
     std::string error;
     ASSERT_TRUE(ReadResultFile(dir.File("out.txt"), rows, error)) << error;
+    ASSERT_TRUE(TraceTimesFromPattern(Source(j.pattern), rows, error)) << error;
     ASSERT_EQ(rows.size(), r.Rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
       const stResultRow &a = rows[i], &b = r.Rows[i];
-      ASSERT_TRUE(a.LineNo == b.LineNo && a.Time == b.Time && a.Vtarget == b.Vtarget &&
+      ASSERT_TRUE(a.LineNo == b.LineNo && a.Time == b.Time && a.Seconds == b.Seconds &&
+                  a.Vtarget == b.Vtarget &&
                   a.Vreal == b.Vreal && a.Ne == b.Ne && a.Te == b.Te &&
                   a.TeNegative == b.TeNegative && a.Nnorm == b.Nnorm &&
                   a.NnormNegative == b.NnormNegative && a.Tnorm == b.Tnorm &&

@@ -2,6 +2,7 @@
 // and its refusal of bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include <cstdio>
@@ -116,12 +117,17 @@ TEST(ReportD, SeveralFoldersGiveOneCsvRowEach) {
             0u)
       << lines[1];
   EXPECT_EQ(lines[2].rfind(falls.dir.path() + "," + falls.dir.path() + "/out.txt,", 0), 0u);
-  // far_behind_stretches is the fifth column from the end.
-  auto stretches = [](const std::string& line) {
-    std::string rest = line;
-    for (int i = 0; i < 4; ++i) rest = rest.substr(0, rest.rfind(','));
-    return rest.substr(rest.rfind(',') + 1);
+  // The column far_behind_stretches, found by its name (the temporary
+  // folders hold no commas).
+  auto split = [](std::string line) {
+    for (char& c : line) c = c == ',' ? '\t' : c;
+    return testutil::Fields(line);
   };
+  std::vector<std::string> header = split(lines[0]);
+  const size_t column =
+      std::find(header.begin(), header.end(), "far_behind_stretches") - header.begin();
+  ASSERT_LT(column, header.size());
+  auto stretches = [&split, column](const std::string& line) { return split(line).at(column); };
   EXPECT_EQ(stretches(lines[1]), "0");
   EXPECT_EQ(stretches(lines[2]), "1");
   EXPECT_TRUE(follows.dir.Exists("out.html"));

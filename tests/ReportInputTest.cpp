@@ -178,10 +178,22 @@ TEST(ReportVehicle, AResultOfAnotherVehicleIsRefused) {
         << error;
   }
 
-  // A gear the vehicle does not have.
+  // A gear the vehicle does not have: at standstill it is the pattern's,
+  // printed as given, and told of; while moving it is another vehicle's.
   rows[0].Gear = 7;
+  rows[1].Gear = 7;
+  std::vector<std::string> notes;
+  EXPECT_TRUE(CheckResultFitsVehicle(rows, truck, "out.txt", error, &notes)) << error;
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "out.txt: line 2: gear 7 at standstill (and 1 more line) is the gear the "
+                       "pattern gives, printed as given; the vehicle has 6 gears"}));
+  size_t moving = 0;
+  while (rows[moving].Vreal == 0) ++moving;
+  rows[moving].Gear = 7;
   EXPECT_FALSE(CheckResultFitsVehicle(rows, truck, "out.txt", error));
-  EXPECT_NE(error.find("out.txt: line 2: gear 7, but the vehicle has 6 gears"), std::string::npos)
+  EXPECT_NE(error.find("out.txt: line " + std::to_string(rows[moving].LineNo) +
+                       ": gear 7, but the vehicle has 6 gears"),
+            std::string::npos)
       << error;
 }
 

@@ -79,7 +79,10 @@ TEST_F(VehicleReader, LinesAfterTheGearCountMoveWithIt) {
   EXPECT_EQ(proc.MaxTorque.size(), 3u);
   EXPECT_EQ(proc.CalcData.size(), 4u);
   EXPECT_EQ(out, "");
-  EXPECT_EQ(err, "");
+  // The 99 after Nex is not read, and the user is told.
+  EXPECT_EQ(err,
+            "ConvertD: warning: v.txt: line 17: line 17 holds a value that is not read: with 5 "
+            "gears (line 7) the file ends at line 16; is the gear count right?\n");
 }
 
 TEST_F(VehicleReader, EmptyLinesAndFractionalGearCount) {

@@ -167,6 +167,7 @@ std::string TBatch::Convert(const stBatchJob& job, bool& failed) {
   input.Curve.Name = InFolder(folder_, job.Curve);
   stConversionOptions options;
   options.Recover = options_.Recover;
+  options.Strict = options_.Strict;
   if (!options_.OutDir.empty()) options.ResultFile = options_.OutDir + "/" + job.Name + ".txt";
   options.KeepText = false;
   options.KeepRows = false;

@@ -3,7 +3,7 @@
 // per job in the jobs file's order, and optionally each job's result file.
 //
 //   ConvertD --batch JOBS.csv [-j N] [--out DIR] [--summary FILE]
-//            [--slice K/M] [--recover]
+//            [--slice K/M] [--recover] [--strict]
 //
 // Results never depend on the number of threads: every job is converted on
 // its own, and the rows are written in the order of the jobs file. A job
@@ -20,6 +20,7 @@ struct stBatchOptions {
   std::string OutDir;       // empty: no result files
   std::string SummaryFile;  // empty: standard output
   bool Recover = false;
+  bool Strict = false;
   size_t SliceK = 1;        // run the jobs K, K + M, K + 2M ... (jobs count from 1)
   size_t SliceM = 1;
 };

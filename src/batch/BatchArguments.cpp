@@ -71,6 +71,8 @@ bool ParseBatchArguments(const std::vector<std::string>& args, stBatchOptions& o
       options.SliceM = m;
     } else if (a == "--recover") {
       options.Recover = true;
+    } else if (a == "--strict") {
+      options.Strict = true;
     } else {
       error = "unknown argument " + a + " in batch mode; see ConvertD --help";
       return false;

@@ -21,6 +21,7 @@ TCalculateProc::TCalculateProc() : TCalculateProc(ProcessConsole) {}
 
 TCalculateProc::TCalculateProc(TConsole& console) : Console(&console) {
   Console->Out("Ver 1.1 ");
+  Warnings.Reset(Console, false);
   OutFileName = "";
 }
 

@@ -7,15 +7,19 @@
 #define CONVERTD_CONTEXT_CALCULATEPROC_H_
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "context/OrderedSet.h"
 #include "context/Records.h"
 #include "context/Trace.h"
+#include "input/InputWarnings.h"
 #include "model/SpeedMemo.h"
 #include "output/Console.h"
 #include "output/ResultRow.h"
+
+class CCsvFile;
 
 // One input file of a conversion: read from the file Name or, when HasText,
 // given as Text, Name then only naming it in messages.
@@ -177,6 +181,13 @@ class TCalculateProc {
   // --recover: the gear searches may leave a gear held at Nex far below
   // the target (shift/Recovery.cpp). Off, the conversion is the method's.
   bool Recover = false;
+  // --strict: every warning of the readers is an error.
+  bool Strict = false;
+  // The warnings of the readers (input/InputWarnings.h).
+  TInputWarnings Warnings;
+  // The gears the pattern gives: gear, its first line and its count of
+  // lines, to be checked against the vehicle's gear count.
+  std::map<int, std::pair<int, size_t>> PatternGears;
 
   // The names of the input files as read, so that the result file never
   // overwrites one of them: DATA, pattern, vehicle specification, curve.
@@ -209,6 +220,8 @@ class TCalculateProc {
 
  private:
   bool CheckVehicle(const std::string& fileName);
+  void WarnOfVehicle(const std::string& fileName, int lineCount, CCsvFile& spec);
+  void WarnOfPatternGears(const std::string& patternName);
   bool CheckInput(const stInputFile& input, const std::string& name, int dataLine,
                   const char* what);
   bool InputText(stInputFile& input, const std::string& name, std::string& content,

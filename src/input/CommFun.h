@@ -33,11 +33,15 @@ class TCommFun {
   // and hexadecimal forms are not numbers. A number too large for a double
   // gives an infinity, which the readers reject.
   static double StrToValue(std::string_view text);
+  // The same, and used the number of characters the number took, white
+  // space and sign included; 0 when no number starts the text.
+  static double StrToValue(std::string_view text, size_t& used);
 
   // Integer conversion: white space, an optional sign, digits; anything
   // after them, a fractional part included, is ignored. Saturates at the
   // limits of int.
   static int StrToInt(std::string_view text);
+  static int StrToInt(std::string_view text, size_t& used);
 
   // Reads a whole file into content. False when it cannot be opened or read;
   // then errorText says why (from errno).

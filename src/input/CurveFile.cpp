@@ -1,42 +1,156 @@
 #include "input/CurveFile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "input/CommFun.h"
 #include "input/CsvFile.h"
 
 namespace {
+
 const size_t kCurveLineBuffer = 100;
+const double kPlausibleEngineSpeed = 20000;  // rpm
+
+std::string Number(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", value);
+  return buf;
+}
+
+// The warnings of one line of a curve; null when there is nowhere to warn.
+class TCurveWarnings {
+ public:
+  TCurveWarnings(TInputWarnings* w, const std::string& file) : w_(w), file_(file) {}
+
+  void Add(int lineNo, const char* kind, const std::string& text) {
+    if (w_ != nullptr) w_->Add(file_, lineNo, kind, text);
+  }
+
+  // A field read as a number: text that is no number, or a number with
+  // text after it.
+  void Field(int lineNo, const char* what, const std::string& text, double value) {
+    if (w_ == nullptr) return;
+    std::string trimmed = text;
+    TCommFun::Trim(trimmed);
+    size_t used;
+    TCommFun::StrToValue(trimmed, used);
+    if (used == 0) {
+      Add(lineNo, "text where a number belongs",
+          std::string(what) + " " + TCommFun::Quote(text) + " is not a number: it is read as 0");
+    } else if (used < trimmed.size()) {
+      Add(lineNo, "number followed by text",
+          std::string(what) + " " + TCommFun::Quote(text) + " is read as " + Number(value) +
+              ": the text after the number is not read");
+    }
+  }
+
+  bool On() const { return w_ != nullptr; }
+
+ private:
+  TInputWarnings* w_;
+  const std::string& file_;
+};
+
 }  // namespace
 
 bool ParseCurvePoints(const std::string& content, std::vector<MAX_TORQUE>& points, int& badLine,
-                      std::string& badText) {
+                      std::string& badText, TInputWarnings* warnings, const std::string& file) {
+  TCurveWarnings warn(warnings, file);
   CCsvFile splitter;
   size_t pos = 0;
   std::string_view line;
   int lineNo = 0;
+  const size_t first = points.size();
+  std::vector<int> pointLines;  // the line of each point, for the warnings
   while (TCommFun::NextLine(content, pos, kCurveLineBuffer, line)) {
     ++lineNo;
-    if (lineNo == 1) continue;
+    if (line.back() != '\n' && pos < content.size()) {
+      warn.Add(lineNo, "line too long",
+               "the line is longer than " + std::to_string(kCurveLineBuffer - 1) +
+                   " characters: its rest is read as the next line");
+    }
     splitter.DeleteData();
     splitter.SetDataStr(std::string(line));
     splitter.SetAtRec(1);
-    if (splitter.GetDataCnt() != 2) continue;
+    const int fields = splitter.GetDataCnt();
+    if (lineNo == 1) {
+      double a, b;
+      if (warn.On() && fields == 2 && TCommFun::AStrToDouble(splitter.Strings(0), a) &&
+          TCommFun::AStrToDouble(splitter.Strings(1), b) && a > 0) {
+        size_t used0, used1;
+        std::string s0 = splitter.Strings(0), s1 = splitter.Strings(1);
+        TCommFun::StrToValue(s0, used0);
+        TCommFun::StrToValue(s1, used1);
+        if (used0 == s0.size() && used1 == s1.size()) {
+          warn.Add(lineNo, "header holds data",
+                   TCommFun::Quote(line) +
+                       " is skipped as the header, but it holds a point: the first line of a "
+                       "curve names its columns");
+        }
+      }
+      continue;
+    }
+    if (fields != 2) {
+      if (line.find_first_not_of(" \t\r\n,") != std::string_view::npos) {
+        warn.Add(lineNo, "not two fields",
+                 TCommFun::Quote(line) + " has " + std::to_string(fields) +
+                     (fields == 1 ? " field" : " fields") +
+                     ", so the line is ignored: a point is an engine speed and a torque "
+                     "(a decimal comma makes a field of its own)");
+      }
+      continue;
+    }
     double ne, te;
     // A field that is empty after trimming gives no value, and its line no
     // point.
-    if (!TCommFun::AStrToDouble(splitter.Strings(0), ne)) continue;
-    if (!TCommFun::AStrToDouble(splitter.Strings(1), te)) continue;
+    if (!TCommFun::AStrToDouble(splitter.Strings(0), ne) ||
+        !TCommFun::AStrToDouble(splitter.Strings(1), te)) {
+      warn.Add(lineNo, "empty field",
+               TCommFun::Quote(line) + " has an empty field, so the line is ignored");
+      continue;
+    }
     if (!std::isfinite(ne) || !std::isfinite(te)) {
       badLine = lineNo;
       badText = splitter.Strings(std::isfinite(ne) ? 1 : 0);
       return false;
     }
+    warn.Field(lineNo, "engine speed", splitter.Strings(0), ne);
+    warn.Field(lineNo, "torque", splitter.Strings(1), te);
+    if (ne > kPlausibleEngineSpeed) {
+      warn.Add(lineNo, "implausible value",
+               "engine speed " + Number(ne) + " rpm is above 20000 rpm");
+    }
+    if (warn.On() && points.size() > first) {
+      // Out of order or repeated engine speeds: the curve sorts the points
+      // and keeps the first of a speed.
+      for (size_t i = first; i < points.size(); ++i) {
+        if (points[i].Ne == ne) {
+          warn.Add(lineNo, "engine speed repeated",
+                   "engine speed " + Number(ne) + " rpm is given again (first on line " +
+                       std::to_string(pointLines[i - first]) + "): this point is not used");
+          break;
+        }
+      }
+      if (ne < points.back().Ne) {
+        warn.Add(lineNo, "engine speeds out of order",
+                 "engine speed " + Number(ne) + " rpm comes after " +
+                     Number(points.back().Ne) + " rpm (line " +
+                     std::to_string(pointLines.back()) +
+                     "): the points are taken in order of engine speed");
+      }
+    }
     MAX_TORQUE point;
     point.Te = te;
     point.Ne = ne;
     points.push_back(point);
+    pointLines.push_back(lineNo);
+  }
+  const size_t count = points.size() - first;
+  if (count < 2) {
+    warn.Add(0, "too few points",
+             std::string(count == 0 ? "the curve has no points" : "the curve has a single point") +
+                 ": the full-load torque is 0 at every engine speed");
   }
   return true;
 }

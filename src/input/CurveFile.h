@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "context/Records.h"
+#include "input/InputWarnings.h"
 
 // Appends the points of the curve file's text to points, in file order.
 // False at a number too large for a double: then badLine is its line and
-// badText the field as written.
+// badText the field as written. With warnings, every line read as something
+// else than what was written, and a curve that is almost certainly a
+// mistake (one point or none, engine speeds out of order or repeated), is
+// warned of under the name file.
 bool ParseCurvePoints(const std::string& content, std::vector<MAX_TORQUE>& points, int& badLine,
-                      std::string& badText);
+                      std::string& badText, TInputWarnings* warnings = nullptr,
+                      const std::string& file = std::string());
 
 #endif  // CONVERTD_INPUT_CURVEFILE_H_

@@ -1,6 +1,7 @@
 // EnvRead: the initialisation of a conversion. It assigns the constants,
-// reads the name file DATA, the driving pattern, the vehicle specification
-// and the full-load curve, and builds the per-gear table.
+// reads the name file DATA (or takes the inputs as given), the driving
+// pattern, the vehicle specification (input/VehicleRead.cpp) and the
+// full-load curve, and builds the per-gear table.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -14,14 +15,6 @@
 namespace {
 
 const char* const kNameFile = kNameFileName;
-const int kMaxGears = 100;  // more gears than any vehicle has: a typing error
-
-// Field 0 of a line of a file read with CCsvFile; empty when not given.
-std::string Field0(CCsvFile& file, int lineNo) {
-  if (!file.SetAtRec(lineNo)) return std::string();
-  return file.Strings(0);
-}
-
 // Why a file cannot be opened for reading.
 std::string OpenError(const std::string& name) {
   FILE* file = std::fopen(name.c_str(), "r");
@@ -50,6 +43,8 @@ void TCalculateProc::SetConstants() {
 bool TCalculateProc::EnvRead() {
   SetConstants();
   InputFileNames.clear();
+  Warnings.Reset(Console, Strict);
+  PatternGears.clear();
 
   // The names of the three inputs: from DATA, or as given.
   std::string patternName = Inputs.Pattern.Name;
@@ -79,6 +74,7 @@ bool TCalculateProc::EnvRead() {
   if (!CheckInput(Inputs.Vehicle, vehicleName, 2, "vehicle specification")) return false;
   InputFileNames.push_back(vehicleName);
   if (!ReadVehicle(vehicleName)) return false;
+  WarnOfPatternGears(patternName);
 
   if (!CheckInput(Inputs.Curve, curveName, 3, "full-load curve")) return false;
   InputFileNames.push_back(curveName);
@@ -88,7 +84,32 @@ bool TCalculateProc::EnvRead() {
     ReportError("%s: a gear has no ratio", vehicleName.c_str());
     return false;
   }
+  // With --strict a warning stops the run once every input was read, so
+  // that all of them are shown.
+  if (Strict && Warnings.Count() > 0) {
+    if (FirstError.empty()) FirstError = Warnings.First();
+    Console->ErrLine("--strict: the inputs hold " + std::to_string(Warnings.Count()) +
+                     (Warnings.Count() == 1 ? " warning" : " warnings") + "; nothing converted");
+    return false;
+  }
   return true;
+}
+
+// A gear of the pattern that the vehicle does not have: printed as given at
+// standstill, and replaced or refused when the vehicle moves.
+void TCalculateProc::WarnOfPatternGears(const std::string& patternName) {
+  for (const auto& g : PatternGears) {
+    if (g.first <= GearNum) continue;
+    const size_t more = g.second.second - 1;
+    Warnings.Add(patternName, g.second.first, "gear not of the vehicle",
+                 "gear " + std::to_string(g.first) +
+                     (more > 0 ? " (and " + std::to_string(more) +
+                                     (more == 1 ? " more line)" : " more lines)")
+                               : std::string()) +
+                     ": the vehicle has " + std::to_string(GearNum) +
+                     " gears; at standstill the gear is printed as given");
+  }
+  Warnings.EndFile(patternName);
 }
 
 // An input given as text is there; a file must exist. The message of a
@@ -117,110 +138,5 @@ bool TCalculateProc::InputText(stInputFile& input, const std::string& name, std:
   if (!input.HasText) return TCommFun::ReadWholeFile(name, content, why);
   content.swap(input.Text);
   std::string().swap(input.Text);
-  return true;
-}
-
-// Reads the vehicle specification: one value per line, field 0 of the line.
-// The lines after the gear count move with the gear count G of line 7.
-bool TCalculateProc::ReadVehicle(const std::string& fileName) {
-  CCsvFile spec;
-  std::string content, why;
-  if (!InputText(Inputs.Vehicle, fileName, content, why) || !spec.ReadText(content, " ,")) {
-    ReportError("%s: cannot be read: %s", fileName.c_str(), why.c_str());
-    return false;
-  }
-  const char* file = fileName.c_str();
-  bool finite = true;
-  // A decimal value of a line, or its default when the line gives none.
-  auto value = [&](int lineNo, double byDefault, const char* what) {
-    std::string text = Field0(spec, lineNo);
-    if (text.empty()) return byDefault;
-    double v = TCommFun::StrToValue(text);
-    if (!std::isfinite(v) && finite) {
-      ReportError("%s: line %d: %s %s is too large a number", file, lineNo, what,
-                         TCommFun::Quote(text).c_str());
-      finite = false;
-    }
-    return v;
-  };
-
-  std::string w0Text = Field0(spec, 1);
-  if (w0Text.empty()) {
-    ReportError("%s: line 1: the vehicle weight W0 is not given", file);
-    return false;
-  }
-  std::string payloadText = Field0(spec, 2);
-  if (payloadText.empty()) {
-    ReportError("%s: line 2: the payload is not given", file);
-    return false;
-  }
-  Crew = value(3, 0, "crew");
-  double w0 = value(1, 0, "vehicle weight W0");
-  double payload = value(2, 0, "payload");
-  W0 = w0;
-  TestW0 = w0;
-  Payload = payload;
-  TestPayload = payload / 2;
-  Height = value(4, 0, "height");
-  Width = value(5, 0, "width");
-  TireRadius = value(6, 0, "tyre radius");
-  std::string gearText = Field0(spec, 7);
-  GearNum = gearText.empty() ? 7 : TCommFun::StrToInt(gearText);
-  if (GearNum > kMaxGears) {
-    ReportError("%s: line 7: gear count %s is above %d", file,
-                       TCommFun::Quote(gearText).c_str(), kMaxGears);
-    return false;
-  }
-
-  GearRatio.clear();
-  for (int g = 1; g <= GearNum; ++g) GearRatio.push_back(value(g + 7, 1.0, "gear ratio"));
-  FinalRatio = value(GearNum + 8, 4.711, "final ratio");
-  Nidle = value(GearNum + 9, 500, "Nidle");
-  Nrate = value(GearNum + 10, 3000, "Nrate");
-  Nex = value(GearNum + 11, 3100, "Nex");
-  if (!finite) return false;
-  MaxNe = GetMaxNe();
-
-  Nec = (MaxNe - Nidle) * NecPercent / 100 + Nidle;
-  Nes = (MaxNe - Nidle) * NesPercent / 100 + Nidle;
-  return CheckVehicle(fileName);
-}
-
-// Values that would make the formulas divide by zero or lose their physical
-// meaning are refused here, before the curve is looked at.
-bool TCalculateProc::CheckVehicle(const std::string& fileName) {
-  const char* file = fileName.c_str();
-  if (W0 < 0) {
-    ReportError("%s: line 1: vehicle weight W0 %g is below 0", file, W0);
-    return false;
-  }
-  if (Payload < 0) {
-    ReportError("%s: line 2: payload %g is below 0", file, Payload);
-    return false;
-  }
-  if (!(TireRadius > 0)) {
-    ReportError("%s: line 6: tyre radius %g m must be above 0 (an empty line gives 0)",
-                       file, TireRadius);
-    return false;
-  }
-  for (int g = 1; g <= GearNum; ++g) {
-    if (!(GearRatio[g - 1] > 0)) {
-      ReportError("%s: line %d: ratio %g of gear %d must be above 0", file, g + 7,
-                         GearRatio[g - 1], g);
-      return false;
-    }
-  }
-  if (!(FinalRatio > 0)) {
-    ReportError("%s: line %d: final ratio %g must be above 0", file, GearNum + 8,
-                       FinalRatio);
-    return false;
-  }
-  if (!(Nex > Nes)) {
-    ReportError(
-        "%s: line %d: Nex %g rpm must lie above Nes %g rpm (5 %% of the range Nidle %g to "
-        "Nrate %g)",
-        file, GearNum + 11, Nex, Nes, Nidle, MaxNe);
-    return false;
-  }
   return true;
 }

@@ -23,11 +23,12 @@ int TCalculateProc::ReadMaxTorqueData(const std::string& fileName) {
   std::vector<MAX_TORQUE> points;
   int badLine;
   std::string badText;
-  if (!ParseCurvePoints(content, points, badLine, badText)) {
+  if (!ParseCurvePoints(content, points, badLine, badText, &Warnings, fileName)) {
     ReportError("%s: line %d: %s is too large a number", file, badLine,
                        TCommFun::Quote(badText).c_str());
     return -1;
   }
+  Warnings.EndFile(fileName);
   MaxTorque.assign(points);
   MaxTorqueCursor = MaxTorque.begin();
   return 1;

@@ -33,6 +33,12 @@ size_t SkipSpaceAndSign(std::string_view text, bool& negative) {
 }  // namespace
 
 double TCommFun::StrToValue(std::string_view text) {
+  size_t used;
+  return StrToValue(text, used);
+}
+
+double TCommFun::StrToValue(std::string_view text, size_t& used) {
+  used = 0;
   bool negative;
   size_t i = SkipSpaceAndSign(text, negative);
   const size_t n = text.size();
@@ -53,6 +59,7 @@ double TCommFun::StrToValue(std::string_view text) {
       i = j;
     }
   }
+  used = i;
   const char* first = text.data() + start;
   const char* last = text.data() + i;
   double value = 0.0;
@@ -69,14 +76,22 @@ double TCommFun::StrToValue(std::string_view text) {
 }
 
 int TCommFun::StrToInt(std::string_view text) {
+  size_t used;
+  return StrToInt(text, used);
+}
+
+int TCommFun::StrToInt(std::string_view text, size_t& used) {
+  used = 0;
   bool negative;
   size_t i = SkipSpaceAndSign(text, negative);
   const size_t n = text.size();
+  const size_t start = i;
   long long value = 0;
   while (i < n && IsDigit(text[i])) {
     if (value <= static_cast<long long>(INT_MAX) + 1) value = value * 10 + (text[i] - '0');
     ++i;
   }
+  if (i > start) used = i;
   if (negative) value = -value;
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;

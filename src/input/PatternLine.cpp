@@ -1,5 +1,7 @@
 #include "input/PatternLine.h"
 
+#include "input/CommFun.h"
+
 namespace {
 
 // The next token of line from pos, as strtok would give it: leading
@@ -23,5 +25,28 @@ bool SplitPatternLine(std::string_view line, TPatternColumns& columns) {
   if (!NextToken(line, pos, " \t\n", columns.time)) return false;
   if (!NextToken(line, pos, "\t\n", columns.speed)) return false;
   if (!NextToken(line, pos, " \t\n", columns.gear)) columns.gear = std::string_view();
+  return true;
+}
+
+bool ReadPatternLine(std::string_view line, TPatternValues& v) {
+  if (!SplitPatternLine(line, v.columns)) return false;
+  v.time = TCommFun::StrToValue(v.columns.time, v.timeUsed);
+  v.idle = v.columns.speed == "IDLE";
+  if (v.idle) {
+    v.speed = 0.0;
+    v.speedUsed = v.columns.speed.size();
+  } else {
+    v.speed = TCommFun::StrToValue(v.columns.speed, v.speedUsed);
+  }
+  v.hasGear = !v.columns.gear.empty();
+  v.gear = 0;
+  v.gearUsed = 0;
+  if (v.hasGear) {
+    if (v.columns.gear[0] == 'N') {
+      v.gearUsed = v.columns.gear.size();
+    } else {
+      v.gear = TCommFun::StrToInt(v.columns.gear, v.gearUsed);
+    }
+  }
   return true;
 }

@@ -11,20 +11,12 @@
 #include "context/LargeAllocator.h"
 #include "input/CommFun.h"
 #include "input/PatternLine.h"
+#include "input/PatternWarnings.h"
 
 namespace {
 
 const size_t kPatternLineBuffer = 1024;
 const double kMaxEndTime = 10000000;  // s; a longer grid would not fit in memory
-
-struct PatternLine {
-  int lineNo;
-  double time;
-  double speed;
-  bool hasGear;
-  int gear;
-  std::string_view timeText, speedText;
-};
 
 // What the building of the trace needs of a data line: a long pattern has
 // as many of these as records, so they are kept small.
@@ -34,20 +26,6 @@ struct PatternPoint {
   int lineNo;
   int gear;  // the line's gear, or the one carried over from an earlier line
 };
-
-// Splits a data line into its columns; false when it has no speed column.
-bool ParseLine(std::string_view line, PatternLine& out) {
-  TPatternColumns columns;
-  if (!SplitPatternLine(line, columns)) return false;
-  out.timeText = columns.time;
-  out.speedText = columns.speed;
-  out.time = TCommFun::StrToValue(columns.time);
-  out.speed = columns.speed == "IDLE" ? 0.0 : TCommFun::StrToValue(columns.speed);
-  out.hasGear = !columns.gear.empty();
-  out.gear = 0;
-  if (out.hasGear) out.gear = columns.gear[0] == 'N' ? 0 : TCommFun::StrToInt(columns.gear);
-  return true;
-}
 
 }  // namespace
 
@@ -72,40 +50,52 @@ bool TCalculateProc::PtnRead(const std::string& fileName) {
   int carriedGear = 0;
   while (TCommFun::NextLine(content, pos, kPatternLineBuffer, text)) {
     ++lineNo;
-    if (lineNo == 1) continue;
-    PatternLine pl;
-    if (!ParseLine(text, pl)) continue;
-    pl.lineNo = lineNo;
+    if (text.back() != '\n' && pos < content.size()) {
+      WarnOfSplitPatternLine(Warnings, fileName, lineNo, kPatternLineBuffer);
+    }
+    TPatternValues pl;
+    if (lineNo == 1 || !ReadPatternLine(text, pl)) {
+      WarnOfSkippedPatternLine(Warnings, fileName, lineNo, text);
+      continue;
+    }
+    if (PatternLineSuspicious(pl)) WarnOfPatternLine(Warnings, fileName, lineNo, pl);
+    const std::string_view timeText = pl.columns.time, speedText = pl.columns.speed;
     if (!std::isfinite(pl.time)) {
       ReportError("%s: line %d: time %s is too large a number", file, lineNo,
-                         TCommFun::Quote(pl.timeText).c_str());
+                  TCommFun::Quote(timeText).c_str());
       return false;
     }
     if (!std::isfinite(pl.speed)) {
       ReportError("%s: line %d: speed %s is too large a number", file, lineNo,
-                         TCommFun::Quote(pl.speedText).c_str());
+                  TCommFun::Quote(speedText).c_str());
       return false;
     }
     if (pl.time < 0) {
       ReportError("%s: line %d: time %s is below 0", file, lineNo,
-                         TCommFun::Quote(pl.timeText).c_str());
+                  TCommFun::Quote(timeText).c_str());
       return false;
     }
     if (pl.speed < 0) {
       ReportError("%s: line %d: speed %s is below 0", file, lineNo,
-                         TCommFun::Quote(pl.speedText).c_str());
+                  TCommFun::Quote(speedText).c_str());
       return false;
     }
     if (!lines.empty() && pl.time < lines.back().time) {
-      ReportError("%s: line %d: time %s is smaller than the time %g of line %d", file,
-                         lineNo, TCommFun::Quote(pl.timeText).c_str(), lines.back().time,
-                         lines.back().lineNo);
+      ReportError("%s: line %d: time %s is smaller than the time %g of line %d", file, lineNo,
+                  TCommFun::Quote(timeText).c_str(), lines.back().time, lines.back().lineNo);
       return false;
     }
     endTime = pl.time;
-    if (pl.hasGear) carriedGear = pl.gear;
-    lines.push_back(PatternPoint{pl.time, pl.speed, pl.lineNo, carriedGear});
+    if (pl.hasGear) {
+      carriedGear = pl.gear;
+      if (pl.gear > 0) {
+        auto seen = PatternGears.emplace(pl.gear, std::make_pair(lineNo, size_t{0})).first;
+        ++seen->second.second;
+      }
+    }
+    lines.push_back(PatternPoint{pl.time, pl.speed, lineNo, carriedGear});
   }
+  Warnings.EndFile(fileName);
   // The text is not needed any more: free it before the trace is built.
   std::string().swap(content);
   if (endTime > kMaxEndTime) {
@@ -113,7 +103,10 @@ bool TCalculateProc::PtnRead(const std::string& fileName) {
                        endTime, kMaxEndTime);
     return false;
   }
-  if (lines.empty()) Console->Errorf("%s: warning: the pattern has no data lines", file);
+  if (lines.empty()) {
+    Warnings.Add(fileName, 0, "no data lines",
+                 "the pattern has no data lines: the trace is empty");
+  }
 
   // The grid holds every t = 0, 1, 2 ... below T; pattern records replace
   // the grid record of their time or fall between two. The lines come in

@@ -29,6 +29,7 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
          TBufferConsole& console) {
   TCalculateProc proc(console);
   proc.Recover = options.Recover;
+  proc.Strict = options.Strict;
   proc.Inputs.FromNameFile = false;
   proc.Inputs.Pattern = std::move(job.Pattern);
   proc.Inputs.Vehicle = std::move(job.Vehicle);

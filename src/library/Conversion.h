@@ -26,6 +26,7 @@ struct stConversionJob {
 
 struct stConversionOptions {
   bool Recover = false;  // --recover (shift/Recovery.cpp)
+  bool Strict = false;   // --strict: a warning of the readers fails the job
   // When not empty, the result file is written there, as a single run
   // writes it: whole or not at all.
   std::string ResultFile;

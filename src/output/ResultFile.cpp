@@ -104,6 +104,7 @@ int TCalculateProc::WriteAllCalculateData() {
       to.Rows->emplace_back();
       ReadResultLine(std::string_view(chunk).substr(start), to.Rows->back());
       to.Rows->back().LineNo = lineNo;
+      to.Rows->back().Seconds = rec.Time10 / 10;
     }
     if (chunk.size() >= kChunk && !flush()) return -1;
   }

@@ -7,6 +7,8 @@
 struct stResultRow {
   int LineNo = 0;        // line of the result file, the header being line 1
   int Time = 0;          // s, whole seconds as printed (truncated)
+  double Seconds = 0;    // s, the trace time, sub-second part included (see
+                         // report/TraceTimes.h for a result read back)
   double Vtarget = 0;    // km/h
   double Vreal = 0;      // km/h
   double Ne = 0;         // rpm

@@ -149,6 +149,7 @@ bool ReadResultFile(const std::string& fileName, std::vector<stResultRow>& rows,
     number(7, false, gear, nullptr);
     if (!ok) return false;
     row.Time = static_cast<int>(time);
+    row.Seconds = row.Time;  // until the trace times are known (report/TraceTimes.h)
     row.Gear = static_cast<int>(gear);
     if (!rows.empty() && row.Time < rows.back().Time) {
       error = where + "time " + std::to_string(row.Time) + " s lies before the time " +

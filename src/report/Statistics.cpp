@@ -1,5 +1,7 @@
 #include "report/Statistics.h"
 
+#include "report/ResultData.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,31 +29,63 @@ double PositivePower(const stResultRow& r) {
 std::vector<double> RowWeights(const std::vector<stResultRow>& rows) {
   std::vector<double> w(rows.size(), 0.0);
   for (size_t i = 0; i + 1 < rows.size(); ++i) {
-    double half = (static_cast<double>(rows[i + 1].Time) - rows[i].Time) / 2;
+    double half = (rows[i + 1].Seconds - rows[i].Seconds) / 2;
     w[i] += half;
     w[i + 1] += half;
   }
   return w;
 }
 
+namespace {
+
+// The changes of driving gear: from one gear to another while moving, also
+// through neutral while rolling; standing still ends a sequence, so moving
+// off is no change.
+void CountShifts(const std::vector<stResultRow>& rows, stReportStats& s) {
+  int last = 0;  // the last driving gear since the vehicle last stood
+  for (const stResultRow& r : rows) {
+    if (r.Vreal == 0) {
+      last = 0;
+      continue;
+    }
+    if (r.Gear == 0) continue;
+    if (last != 0 && r.Gear != last) {
+      ++s.Shifts;
+      if (r.Gear > last) {
+        ++s.Upshifts;
+      } else {
+        ++s.Downshifts;
+      }
+    }
+    last = r.Gear;
+  }
+}
+
+}  // namespace
+
 stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCount, double nex) {
   stReportStats s;
   s.GearTime.assign(std::max(gearCount, 0) + 1, 0.0);
   if (rows.empty()) return s;
   const std::vector<double> w = RowWeights(rows);
-  s.Duration = static_cast<double>(rows.back().Time) - rows.front().Time;
+  s.Duration = rows.back().Seconds - rows.front().Seconds;
 
   long long largest = 0;
-  double neTime = 0, idleTime = 0;
+  double neTime = 0, idleTime = 0, movingTime = 0;
+  bool moving = false;
   for (size_t i = 0; i < rows.size(); ++i) {
     const stResultRow& r = rows[i];
     if (i + 1 < rows.size()) {
       const stResultRow& n = rows[i + 1];
-      double dt = static_cast<double>(n.Time) - r.Time;
+      double dt = n.Seconds - r.Seconds;
       s.TargetDistance += (r.Vtarget + n.Vtarget) / 2 * dt / 3600;
       s.ReachedDistance += (r.Vreal + n.Vreal) / 2 * dt / 3600;
       s.PositiveWork += (PositivePower(r) + PositivePower(n)) / 2 * dt / 3.6e6;
-      if (r.Gear != 0 && n.Gear != 0 && r.Gear != n.Gear) ++s.GearChanges;
+      if (dt > 0) {
+        double a = (n.Vreal - r.Vreal) / 3.6 / dt;
+        s.MaxAcceleration = std::max(s.MaxAcceleration, a);
+        s.MaxDeceleration = std::max(s.MaxDeceleration, -a);
+      }
     }
     long long gap = SpeedCents(r.Vtarget) - SpeedCents(r.Vreal);
     if (gap > largest) {
@@ -60,8 +94,18 @@ stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCo
     }
     if (gap > kBehindCents) s.BehindTime += w[i];
     if (!r.TnormNegative && r.Tnorm >= kFullLoadPercent) s.FullLoadTime += w[i];
+    if (!r.NnormNegative && r.Nnorm >= 100) s.AtOrAboveNrateTime += w[i];
     if (r.TeNegative) s.BrakingTime += w[i];
     if (r.Gear == 0) idleTime += w[i];
+    if (r.Vreal == 0) {
+      s.StandingTime += w[i];
+      if (moving) ++s.Stops;
+      moving = false;
+    } else {
+      movingTime += w[i];
+      moving = true;
+      if (r.Gear == 0) s.RollingNeutralTime += w[i];
+    }
     // A pattern may give any gear at standstill; a gear beyond any vehicle's
     // gets no time of its own.
     if (r.Gear >= 0 && r.Gear <= kMaxGearTimed) {
@@ -70,18 +114,30 @@ stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCo
     }
     neTime += r.Ne * w[i];
     s.MaxNe = i == 0 ? r.Ne : std::max(s.MaxNe, r.Ne);
+    s.MaxSpeed = i == 0 ? r.Vreal : std::max(s.MaxSpeed, r.Vreal);
+    if (!r.TeNegative) s.MaxTorque = std::max(s.MaxTorque, r.Te);
+    s.MaxPositivePower = std::max(s.MaxPositivePower, PositivePower(r) / 1000);
   }
+  CountShifts(rows, s);
   s.MaxShortfall = static_cast<double>(largest) / 100;
   if (s.TargetDistance > 0) {
     s.DistanceDiff = (s.ReachedDistance - s.TargetDistance) / s.TargetDistance * 100;
   }
   if (s.Duration > 0) {
     s.IdleShare = idleTime / s.Duration * 100;
+    s.StandingShare = s.StandingTime / s.Duration * 100;
     s.MeanNe = neTime / s.Duration;
+    s.MeanSpeed = s.ReachedDistance / (s.Duration / 3600);
+    s.MeanPositivePower = s.PositiveWork / (s.Duration / 3600);
   } else {
     s.IdleShare = rows.front().Gear == 0 ? 100 : 0;
+    s.StandingShare = rows.front().Vreal == 0 ? 100 : 0;
     s.MeanNe = rows.front().Ne;
+    s.MeanSpeed = rows.front().Vreal;
+    s.MeanPositivePower = PositivePower(rows.front()) / 1000;
   }
+  if (movingTime > 0) s.MeanDrivingSpeed = s.ReachedDistance / (movingTime / 3600);
+  if (s.ReachedDistance > 0) s.WorkPerKm = s.PositiveWork / s.ReachedDistance;
   std::vector<stFollowPoint> points = FollowPoints(rows);
   s.Stretches = FindFollowStretches(points);
   s.StretchShare = FollowShare(s.Stretches, points);
@@ -96,15 +152,32 @@ std::vector<std::pair<std::string, std::string>> StatisticsTable(const stReportS
   t.push_back({"Distance of the target speed", Fmt("%.3f km", s.TargetDistance)});
   t.push_back({"Distance of the reached speed",
                Fmt("%.3f km", s.ReachedDistance) + " (" + Fmt("%+.2f %%", s.DistanceDiff) + ")"});
+  t.push_back({"Speed, mean and maximum",
+               Fmt("%.1f", s.MeanSpeed) + " and " + Fmt("%.1f km/h", s.MaxSpeed)});
+  t.push_back({"Speed while moving, mean", Fmt("%.1f km/h", s.MeanDrivingSpeed)});
+  t.push_back({"Acceleration, largest and deceleration",
+               Fmt("%.2f", s.MaxAcceleration) + " and " + Fmt("%.2f m/s\u00b2", s.MaxDeceleration)});
   t.push_back({"Largest speed shortfall",
                s.MaxShortfallTime < 0
                    ? std::string("none")
                    : Fmt("%.2f km/h", s.MaxShortfall) + " at " + Fmt("%.0f s", s.MaxShortfallTime)});
   t.push_back({"Behind the target by more than 2 km/h", Fmt("%.1f s", s.BehindTime)});
-  t.push_back({"Positive engine work", Fmt("%.3f kWh", s.PositiveWork)});
+  t.push_back({"Standing", Fmt("%.1f s", s.StandingTime) + " (" +
+                               Fmt("%.1f %%", s.StandingShare) + "), " +
+                               std::to_string(s.Stops) + (s.Stops == 1 ? " stop" : " stops")});
+  t.push_back({"Neutral (standing and rolling)", Fmt("%.1f %%", s.IdleShare)});
+  t.push_back({"Rolling in neutral", Fmt("%.1f s", s.RollingNeutralTime)});
+  t.push_back({"Positive engine work", Fmt("%.3f kWh", s.PositiveWork) + " (" +
+                                           Fmt("%.3f kWh/km", s.WorkPerKm) + ")"});
+  t.push_back({"Positive power, mean and maximum",
+               Fmt("%.1f", s.MeanPositivePower) + " and " + Fmt("%.1f kW", s.MaxPositivePower)});
+  t.push_back({"Torque, maximum", Fmt("%.1f N\u00b7m", s.MaxTorque)});
   t.push_back({"At full load (T_norm >= 99.5 %)", Fmt("%.1f s", s.FullLoadTime)});
-  t.push_back({"Gear changes", Fmt("%.0f", s.GearChanges)});
-  t.push_back({"Idle (neutral)", Fmt("%.1f %%", s.IdleShare)});
+  t.push_back({"At or above Nrate (N_norm >= 100 %)", Fmt("%.1f s", s.AtOrAboveNrateTime)});
+  t.push_back({"Engine braking (torque M)", Fmt("%.1f s", s.BrakingTime)});
+  t.push_back({"Gear changes (up, down)", std::to_string(s.Shifts) + " (" +
+                                              std::to_string(s.Upshifts) + ", " +
+                                              std::to_string(s.Downshifts) + ")"});
   t.push_back({"Engine speed, mean", Fmt("%.0f rpm", s.MeanNe)});
   t.push_back({"Engine speed, maximum", Fmt("%.1f rpm", s.MaxNe)});
   int covered = 0;
@@ -163,11 +236,14 @@ std::string StatisticsCsvHeader() {
 }
 
 std::string StatisticsCsvColumns() {
-  return "duration_s,target_distance_km,"
-         "reached_distance_km,distance_difference_pct,max_shortfall_kmh,max_shortfall_time_s,"
-         "behind_over_2kmh_s,positive_work_kwh,full_load_s,gear_changes,idle_share_pct,"
-         "mean_engine_speed_rpm,max_engine_speed_rpm,far_behind_stretches,far_behind_s,"
-         "far_behind_pct,over_nex_stretches,over_nex_lines";
+  return "duration_s,target_distance_km,reached_distance_km,distance_difference_pct,"
+         "max_shortfall_kmh,max_shortfall_time_s,behind_over_2kmh_s,positive_work_kwh,"
+         "full_load_s,shifts,upshifts,downshifts,neutral_share_pct,mean_engine_speed_rpm,"
+         "max_engine_speed_rpm,far_behind_stretches,far_behind_s,far_behind_pct,"
+         "over_nex_stretches,over_nex_lines,standing_s,standing_share_pct,stops,"
+         "rolling_neutral_s,braking_s,mean_speed_kmh,max_speed_kmh,mean_driving_speed_kmh,"
+         "mean_positive_power_kw,max_positive_power_kw,max_torque_nm,positive_work_per_km_kwh,"
+         "at_or_above_nrate_s,max_acceleration_ms2,max_deceleration_ms2,gear_times_s";
 }
 
 std::string StatisticsCsvRow(const std::string& folder, const std::string& resultFile,
@@ -196,7 +272,9 @@ std::string StatisticsCsvValues(const stReportStats& s) {
   add(Fmt("%.1f", s.BehindTime));
   add(Fmt("%.4f", s.PositiveWork));
   add(Fmt("%.1f", s.FullLoadTime));
-  add(Fmt("%.0f", s.GearChanges));
+  add(std::to_string(s.Shifts));
+  add(std::to_string(s.Upshifts));
+  add(std::to_string(s.Downshifts));
   add(Fmt("%.2f", s.IdleShare));
   add(Fmt("%.1f", s.MeanNe));
   add(Fmt("%.1f", s.MaxNe));
@@ -205,5 +283,26 @@ std::string StatisticsCsvValues(const stReportStats& s) {
   add(Fmt("%.2f", s.StretchShare));
   add(std::to_string(s.Overspeed.size()));
   add(std::to_string(s.OverspeedLines));
+  add(Fmt("%.1f", s.StandingTime));
+  add(Fmt("%.2f", s.StandingShare));
+  add(std::to_string(s.Stops));
+  add(Fmt("%.1f", s.RollingNeutralTime));
+  add(Fmt("%.1f", s.BrakingTime));
+  add(Fmt("%.2f", s.MeanSpeed));
+  add(Fmt("%.2f", s.MaxSpeed));
+  add(Fmt("%.2f", s.MeanDrivingSpeed));
+  add(Fmt("%.2f", s.MeanPositivePower));
+  add(Fmt("%.2f", s.MaxPositivePower));
+  add(Fmt("%.1f", s.MaxTorque));
+  add(Fmt("%.4f", s.WorkPerKm));
+  add(Fmt("%.1f", s.AtOrAboveNrateTime));
+  add(Fmt("%.3f", s.MaxAcceleration));
+  add(Fmt("%.3f", s.MaxDeceleration));
+  std::string times;
+  for (size_t g = 0; g < s.GearTime.size(); ++g) {
+    times += (times.empty() ? "" : " ") + (g == 0 ? std::string("N") : std::to_string(g)) + ":" +
+             Fmt("%.1f", s.GearTime[g]);
+  }
+  add(times);
   return row;
 }

@@ -1,39 +1,59 @@
 // The statistics of a converted cycle, computed from its result rows. Times
-// are the whole seconds the result file prints; each row stands for half the
-// step to the row before it and half the step to the row after it, so the
-// time shares of all rows add up to the duration, and integrals over time
-// are trapezoid sums over the rows.
+// are the trace times of the rows (stResultRow::Seconds: whole seconds and
+// the sub-second part of pattern points); each row stands for half the step
+// to the row before it and half the step to the row after it, so the time
+// shares of all rows add up to the duration, and integrals over time are
+// trapezoid sums over the rows (the converter changes speed linearly over a
+// step). The stretches far behind the target and above Nex are those of the
+// converter's warnings, found on the printed whole seconds.
 #ifndef CONVERTD_REPORT_STATISTICS_H_
 #define CONVERTD_REPORT_STATISTICS_H_
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "output/FollowWarning.h"
 #include "output/OverspeedWarning.h"
-#include "report/ResultData.h"
+#include "output/ResultRow.h"
 
 const double kBehindKmh = 2;          // "behind the target" means by more than this
 const double kFullLoadPercent = 99.5;  // T_norm from which a row counts as full load
 
 struct stReportStats {
-  double Duration = 0;          // s, last time minus first time
+  double Duration = 0;          // s, trace time of the last row minus the first
   double TargetDistance = 0;    // km
   double ReachedDistance = 0;   // km
   double DistanceDiff = 0;      // %, reached against target; 0 without target distance
   double MaxShortfall = 0;      // km/h, largest target minus reached speed; 0 if never behind
-  int MaxShortfallTime = -1;    // s, first time of it; -1 if never behind
+  int MaxShortfallTime = -1;    // s as printed, first time of it; -1 if never behind
   double BehindTime = 0;        // s behind the target by more than kBehindKmh
   double PositiveWork = 0;      // kWh, integral of torque x angular speed where torque > 0
   double FullLoadTime = 0;      // s with T_norm >= kFullLoadPercent
-  int GearChanges = 0;          // changes from one gear to another, neutral not counted
-  double IdleShare = 0;         // % of the duration in neutral
+  int Shifts = 0;               // changes of driving gear, through neutral while rolling too
+  int Upshifts = 0;
+  int Downshifts = 0;
+  double IdleShare = 0;         // % of the duration in neutral, standing or rolling
   double MeanNe = 0;            // rpm, time average
   double MaxNe = 0;             // rpm
   double BrakingTime = 0;       // s with negative torque (M)
+  double StandingTime = 0;      // s with the reached speed 0
+  double StandingShare = 0;     // % of the duration
+  int Stops = 0;                // times the vehicle comes to a standstill after moving
+  double RollingNeutralTime = 0;  // s in neutral while moving
+  double MeanSpeed = 0;         // km/h, reached distance over the duration
+  double MaxSpeed = 0;          // km/h, largest reached speed
+  double MeanDrivingSpeed = 0;  // km/h, reached distance over the time moving
+  double MeanPositivePower = 0;  // kW, positive work over the duration
+  double MaxPositivePower = 0;  // kW, largest positive engine power of a row
+  double MaxTorque = 0;         // N·m, largest torque of a row (M rows not counted)
+  double WorkPerKm = 0;         // kWh/km, positive work over the reached distance
+  double AtOrAboveNrateTime = 0;  // s with N_norm >= 100 (Ne at or above Nrate cut to whole rpm)
+  double MaxAcceleration = 0;   // m/s², largest rise of the reached speed over a step
+  double MaxDeceleration = 0;   // m/s², largest fall (a positive number)
   std::vector<double> GearTime;  // s per gear, index 0 neutral
   std::vector<stFollowStretch> Stretches;  // far behind the target
-  double StretchShare = 0;      // % of the duration the stretches cover
+  double StretchShare = 0;      // % of the printed cycle the stretches cover
   std::vector<stOverspeedStretch> Overspeed;  // engine speed above Nex
   size_t OverspeedLines = 0;    // rows above Nex
 };

@@ -60,6 +60,10 @@ double stReportVehicle::EngineSpeed(int gear, double v) const {
   return ::EngineSpeed(v, GearRatio[gear - 1] * FinalRatio, 2 * Pi * TireRadius);
 }
 
+std::string stReportVehicle::PathOf(const std::string& name) const {
+  return InFolder(Folder, name);
+}
+
 bool ReadReportVehicle(const std::string& folder, stReportVehicle& vehicle, std::string& error) {
   vehicle = stReportVehicle();
   vehicle.Folder = folder;
@@ -98,22 +102,38 @@ bool ReadReportVehicle(const std::string& folder, stReportVehicle& vehicle, std:
   vehicle.MaxNe = proc.MaxNe;
   vehicle.Nes = proc.Nes;
   vehicle.Curve = proc.MaxTorque;
+  // The readers' lines on standard error, without the converter's prefix.
+  const std::string prefix = "ConvertD: ";
+  size_t from = 0;
+  for (size_t end; (end = console.Stderr.find('\n', from)) != std::string::npos; from = end + 1) {
+    std::string line = console.Stderr.substr(from, end - from);
+    if (line.compare(0, prefix.size(), prefix) == 0) line.erase(0, prefix.size());
+    vehicle.Warnings.push_back(line);
+  }
   return true;
 }
 
 bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReportVehicle& v,
-                            const std::string& resultName, std::string& error) {
+                            const std::string& resultName, std::string& error,
+                            std::vector<std::string>* notes) {
   const std::string whose = "; the result file was not made with the vehicle " +
                             v.VehicleName + " and the curve " + v.CurveName +
                             " that DATA names";
   const double range = v.MaxNe - v.Nidle;
   const double slope = SteepestSlope(v.Curve);
-  size_t engaged = 0, misfits = 0;
+  size_t engaged = 0, misfits = 0, patternGears = 0;
+  const stResultRow* firstPatternGear = nullptr;
   const stResultRow* firstMisfit = nullptr;
   double misfitExpected = 0;
   for (const stResultRow& r : rows) {
     const std::string where = resultName + ": line " + std::to_string(r.LineNo) + ": ";
     if (r.Gear > v.GearNum) {
+      // At standstill the result prints the gear the pattern gave, whatever
+      // it is; only a moving vehicle's gear must be one of its own.
+      if (r.Vtarget == 0 && r.Vreal == 0) {
+        if (patternGears++ == 0) firstPatternGear = &r;
+        continue;
+      }
       error = where + "gear " + std::to_string(r.Gear) + ", but the vehicle has " +
               std::to_string(v.GearNum) + " gears" + whose;
       return false;
@@ -185,6 +205,16 @@ bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReport
             " of " + std::to_string(engaged) + " lines with the clutch engaged do not fit" +
             whose;
     return false;
+  }
+  if (patternGears > 0 && notes != nullptr) {
+    const stResultRow& r = *firstPatternGear;
+    notes->push_back(resultName + ": line " + std::to_string(r.LineNo) + ": gear " +
+                     std::to_string(r.Gear) + " at standstill" +
+                     (patternGears > 1 ? " (and " + std::to_string(patternGears - 1) +
+                                             (patternGears == 2 ? " more line)" : " more lines)")
+                                       : std::string()) +
+                     " is the gear the pattern gives, printed as given; the vehicle has " +
+                     std::to_string(v.GearNum) + " gears");
   }
   return true;
 }

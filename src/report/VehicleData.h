@@ -27,10 +27,17 @@ struct stReportVehicle {
   double MaxNe = 3000;     // rpm, Nrate without its fraction
   double Nes = 625;        // rpm, where the clutch counts as engaged
   TOrderedSet<MAX_TORQUE> Curve;
+  // What ConvertD's readers warn of in the vehicle and curve files, one
+  // line each without a program prefix.
+  std::vector<std::string> Warnings;
 
   // Full-load torque at engine speed ne, interpolated and extrapolated along
   // the curve's straight segments as ConvertD does; 0 without a segment.
   double FullLoad(double ne) const;
+
+  // The path of a file DATA names: relative to the folder of DATA unless
+  // absolute.
+  std::string PathOf(const std::string& name) const;
 
   // Engine speed of gear at vehicle speed v (km/h), as GetNe gives it; 0
   // for a gear the vehicle does not have.
@@ -43,12 +50,14 @@ struct stReportVehicle {
 // ConvertD refuses.
 bool ReadReportVehicle(const std::string& folder, stReportVehicle& vehicle, std::string& error);
 
-// True when every row fits the vehicle: its gear exists, its normalised
-// engine speed is that of the vehicle's engine range, its normalised torque
-// that of the full-load curve, and with the clutch engaged its engine speed
-// that of its gear at its speed. Otherwise false with a message naming the
-// first line that does not fit.
+// True when every row fits the vehicle: its gear exists (at standstill the
+// pattern's gear is printed whatever it is: such rows are told of in notes),
+// its normalised engine speed is that of the vehicle's engine range, its
+// normalised torque that of the full-load curve, and with the clutch engaged
+// its engine speed that of its gear at its speed. Otherwise false with a
+// message naming the first line that does not fit.
 bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReportVehicle& vehicle,
-                            const std::string& resultName, std::string& error);
+                            const std::string& resultName, std::string& error,
+                            std::vector<std::string>* notes = nullptr);
 
 #endif  // CONVERTD_REPORT_VEHICLEDATA_H_

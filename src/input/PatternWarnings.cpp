@@ -1,0 +1,120 @@
+#include "input/PatternWarnings.h"
+
+#include <cstdio>
+
+#include "input/CommFun.h"
+
+namespace {
+
+const double kPlausibleSpeed = 400;  // km/h
+
+std::string Number(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", value);
+  return buf;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// What follows the number in a column, without the blanks and line end at
+// its end.
+std::string_view Rest(std::string_view column, size_t used) {
+  std::string_view rest = column.substr(used);
+  while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
+  return rest;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool PatternLineSuspicious(const TPatternValues& v) {
+  if (v.timeUsed != v.columns.time.size()) return true;
+  if (!v.idle && (v.speedUsed == 0 || !Rest(v.columns.speed, v.speedUsed).empty())) return true;
+  if (v.hasGear && v.gearUsed != v.columns.gear.size()) return true;
+  return v.speed > kPlausibleSpeed;
+}
+
+void WarnOfPatternLine(TInputWarnings& w, const std::string& file, int lineNo,
+                       const TPatternValues& v) {
+  const std::string_view time = v.columns.time, speed = v.columns.speed, gear = v.columns.gear;
+  if (v.timeUsed == 0) {
+    w.Add(file, lineNo, "text where a number belongs",
+          "time " + TCommFun::Quote(time) + " is not a number: it is read as 0 s");
+  } else if (v.timeUsed < time.size()) {
+    w.Add(file, lineNo, "number followed by text",
+          "time " + TCommFun::Quote(time) + " is read as " + Number(v.time) +
+              " s: the text after the number is not read");
+  }
+  if (!v.idle) {
+    const std::string_view rest = Rest(speed, v.speedUsed);
+    if (v.speedUsed == 0) {
+      if (Rest(speed, 0).empty()) {
+        w.Add(file, lineNo, "no speed", "the speed column is empty: it is read as 0 km/h");
+      } else {
+        w.Add(file, lineNo, "text where a number belongs",
+              "speed " + TCommFun::Quote(speed) +
+                  " is neither a number nor IDLE: it is read as 0 km/h");
+      }
+    } else if (rest.size() >= 2 && rest[0] == ',' && IsDigit(rest[1])) {
+      w.Add(file, lineNo, "decimal comma",
+            "speed " + TCommFun::Quote(speed) + " is read as " + Number(v.speed) +
+                " km/h: a comma ends the number; write a decimal point");
+    } else if (!rest.empty() && IsBlank(speed[v.speedUsed]) &&
+               (IsDigit(rest[rest.find_first_not_of(" \t")]) ||
+                rest[rest.find_first_not_of(" \t")] == 'N')) {
+      w.Add(file, lineNo, "gear after a blank",
+            "speed " + TCommFun::Quote(speed) + " is read as " + Number(v.speed) + " km/h, and " +
+                TCommFun::Quote(rest.substr(rest.find_first_not_of(" \t"))) +
+                " after the blank is not read: the speed column ends at a tab, so a gear "
+                "must follow it after a tab");
+    } else if (!rest.empty()) {
+      w.Add(file, lineNo, "number followed by text",
+            "speed " + TCommFun::Quote(speed) + " is read as " + Number(v.speed) +
+                " km/h: the text after the number is not read");
+    }
+  }
+  if (v.hasGear && v.gearUsed == 0) {
+    w.Add(file, lineNo, "text where a number belongs",
+          "gear " + TCommFun::Quote(gear) +
+              " is neither a number nor N: it is read as 0 (neutral)");
+  } else if (v.hasGear && v.gearUsed < gear.size()) {
+    w.Add(file, lineNo, "gear not a whole number",
+          "gear " + TCommFun::Quote(gear) + " is read as " + std::to_string(v.gear));
+  }
+  if (v.speed > kPlausibleSpeed) {
+    w.Add(file, lineNo, "implausible value",
+          "speed " + Number(v.speed) + " km/h is above 400 km/h: is it given in km/h?");
+  }
+}
+
+void WarnOfSkippedPatternLine(TInputWarnings& w, const std::string& file, int lineNo,
+                              std::string_view line) {
+  TPatternValues v;
+  const bool data = ReadPatternLine(line, v);
+  if (lineNo == 1) {
+    // A header is text; a first line that reads as a time and a speed is a
+    // data point lost.
+    if (data && v.timeUsed == v.columns.time.size() &&
+        (v.idle || (v.speedUsed > 0 && Rest(v.columns.speed, v.speedUsed).empty()))) {
+      w.Add(file, lineNo, "header holds data",
+            TCommFun::Quote(line) +
+                " is skipped as the header, but it holds a time and a speed: the first line "
+                "of a pattern names its columns");
+    }
+    return;
+  }
+  if (!data && line.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+    w.Add(file, lineNo, "no speed column",
+          TCommFun::Quote(line) +
+              " has no speed column, so the line is ignored: a line holds a time, a tab and a "
+              "speed");
+  }
+}
+
+void WarnOfSplitPatternLine(TInputWarnings& w, const std::string& file, int lineNo,
+                            size_t bufferSize) {
+  w.Add(file, lineNo, "line too long",
+        "the line is longer than " + std::to_string(bufferSize - 1) +
+            " characters: its rest is read as the next line");
+}

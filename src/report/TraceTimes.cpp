@@ -1,0 +1,58 @@
+#include "report/TraceTimes.h"
+
+#include <cstdio>
+
+#include "context/CalculateProc.h"
+
+namespace {
+
+std::string Seconds(double s) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g s", s);
+  return buf;
+}
+
+}  // namespace
+
+bool TraceTimesFromPattern(const std::string& patternFile, std::vector<stResultRow>& rows,
+                           std::string& why) {
+  TBufferConsole console(false);
+  TCalculateProc proc(console);
+  proc.SetConstants();
+  if (!proc.PtnRead(patternFile)) {
+    why = proc.FirstError.empty() ? patternFile + ": cannot be read" : proc.FirstError;
+    return false;
+  }
+  if (proc.CalcData.size() != rows.size()) {
+    why = patternFile + ": its trace has " + std::to_string(proc.CalcData.size()) +
+          " points, the result " + std::to_string(rows.size()) + " lines";
+    return false;
+  }
+  size_t i = 0;
+  for (const stCalculateData& rec : proc.CalcData) {
+    if (static_cast<int>(rec.Time10 / 10) != rows[i].Time) {
+      why = patternFile + ": its point at " + Seconds(rec.Time10 / 10) +
+            " is not the result's line " + std::to_string(rows[i].LineNo);
+      return false;
+    }
+    ++i;
+  }
+  i = 0;
+  for (const stCalculateData& rec : proc.CalcData) rows[i++].Seconds = rec.Time10 / 10;
+  return true;
+}
+
+bool SpreadPrintedSeconds(std::vector<stResultRow>& rows) {
+  bool spread = false;
+  for (size_t i = 0; i < rows.size();) {
+    size_t j = i;
+    while (j < rows.size() && rows[j].Time == rows[i].Time) ++j;
+    const size_t k = j - i;
+    for (size_t n = 0; n < k; ++n) {
+      rows[i + n].Seconds = rows[i].Time + static_cast<double>(n) / static_cast<double>(k);
+    }
+    spread = spread || k > 1;
+    i = j;
+  }
+  return spread;
+}

@@ -85,7 +85,10 @@ def check_summaries(module, batch_rows):
         for key, value in s.items():
             if isinstance(value, float) and math.isnan(value):  # an empty field in a DataFrame
                 value = None
-            expected = None if row[key] == "" else float(row[key])
+            try:
+                expected = None if row[key] == "" else float(row[key])
+            except ValueError:  # a field that is no number, such as the time per gear
+                expected = row[key]
             if value != expected:
                 sys.exit(f"pybench: job {row['name']}: {key} {value} from the module, "
                          f"{row[key]} from the batch")

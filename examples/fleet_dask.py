@@ -68,7 +68,7 @@ def build_grid(inputs, payloads):
     return jobs
 
 
-def convert_chunk(jobs, inputs, recover):
+def convert_chunk(jobs, inputs, recover, strict):
     """Runs on a worker: the summary rows of a chunk of jobs. A job that
     fails gives a row with its reason and never stops the chunk."""
     rows = []
@@ -77,7 +77,7 @@ def convert_chunk(jobs, inputs, recover):
         vehicle = inputs["vehicle"].replace(payload_kg=job["payload_kg"])
         try:
             result = convertd.convert(time_s, speed, vehicle, inputs["engines"][job["engine"]],
-                                      gear=gear, recover=recover)
+                                      gear=gear, recover=recover, strict=strict)
             rows.append({**job, "status": "ok", "error": "", **result.summary})
         except convertd.ConversionError as e:
             rows.append({**job, "status": "error", "error": str(e)})
@@ -106,7 +106,7 @@ class Progress:
         sys.stderr.flush()
 
 
-def run_study(client, jobs, inputs, chunk=0, recover=False, progress=True):
+def run_study(client, jobs, inputs, chunk=0, recover=False, strict=False, progress=True):
     """Converts the jobs on the client's cluster; returns the summary rows
     as a DataFrame in job order. chunk 0: about four tasks per worker
     thread, at most 500 conversions each."""
@@ -117,7 +117,8 @@ def run_study(client, jobs, inputs, chunk=0, recover=False, progress=True):
     if chunk <= 0:
         chunk = max(1, min(500, math.ceil(len(jobs) / (4 * threads))))
     shared = client.scatter([inputs], broadcast=True)[0]
-    futures = [client.submit(convert_chunk, jobs[i:i + chunk], shared, recover, pure=False)
+    futures = [client.submit(convert_chunk, jobs[i:i + chunk], shared, recover, strict,
+                             pure=False)
                for i in range(0, len(jobs), chunk)]
     shown = Progress(len(jobs), progress)
     rows, failed = [], 0
@@ -188,6 +189,7 @@ def parse_arguments(argv):
     p.add_argument("--chunk", type=int, default=0, help="conversions per task (default: about "
                    "four tasks per worker thread, at most 500 each)")
     p.add_argument("--recover", action="store_true", help="as ConvertD --recover")
+    p.add_argument("--strict", action="store_true", help="as ConvertD --strict")
     p.add_argument("--csv", default="fleet.csv", help="the summary rows (default fleet.csv)")
     p.add_argument("--plot", default="fleet.png", help="the chart, PNG (default fleet.png; "
                    "empty: none)")
@@ -214,7 +216,8 @@ def main(argv=None):
         client = Client(cluster)
     try:
         ready = time.monotonic()
-        df = run_study(client, jobs, inputs, args.chunk, args.recover, not args.quiet)
+        df = run_study(client, jobs, inputs, args.chunk, args.recover, args.strict,
+                       not args.quiet)
         done = time.monotonic()
         workers = len(client.nthreads())
     finally:

@@ -80,16 +80,12 @@ bool ReadPatternArrays(const std::string& name, const std::string* text, stPatte
   int lineNo = 0;
   while (TCommFun::NextLine(content, pos, kPatternLineBuffer, line)) {
     if (++lineNo == 1) continue;
-    TPatternColumns c;
-    if (!SplitPatternLine(line, c)) continue;
-    out.Time.push_back(TCommFun::StrToValue(c.time));
-    out.Speed.push_back(c.speed == "IDLE" ? kNaN : TCommFun::StrToValue(c.speed));
-    if (c.gear.empty()) {
-      out.Gear.push_back(kNaN);
-    } else {
-      out.HasGear = true;
-      out.Gear.push_back(c.gear[0] == 'N' ? 0 : TCommFun::StrToInt(c.gear));
-    }
+    TPatternValues v;
+    if (!ReadPatternLine(line, v)) continue;
+    out.Time.push_back(v.time);
+    out.Speed.push_back(v.idle ? kNaN : v.speed);
+    out.Gear.push_back(v.hasGear ? v.gear : kNaN);
+    out.HasGear = out.HasGear || v.hasGear;
   }
   return true;
 }
@@ -114,8 +110,23 @@ std::string VehicleText(const stVehicleSpec& s) {
   return text;
 }
 
+// The reader's warnings a console collected, without the program's prefix.
+std::vector<std::string> WarningLines(const std::string& stderrText) {
+  const std::string prefix = "ConvertD: warning: ";
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < stderrText.size()) {
+    size_t end = stderrText.find('\n', start);
+    if (end == std::string::npos) end = stderrText.size();
+    const std::string line = stderrText.substr(start, end - start);
+    if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line.substr(prefix.size()));
+    start = end + 1;
+  }
+  return lines;
+}
+
 bool ReadVehicleSpec(const std::string& name, const std::string* text, stVehicleSpec& spec,
-                     std::string& error) {
+                     std::vector<std::string>& warnings, std::string& error) {
   TBufferConsole console(false);
   TCalculateProc proc(console);
   proc.SetConstants();
@@ -125,7 +136,9 @@ bool ReadVehicleSpec(const std::string& name, const std::string* text, stVehicle
     proc.Inputs.Vehicle.Text = *text;
     proc.Inputs.Vehicle.HasText = true;
   }
-  if (!proc.ReadVehicle(name)) {
+  const bool read = proc.ReadVehicle(name);
+  warnings = WarningLines(console.Stderr);
+  if (!read) {
     error = proc.FirstError.empty() ? name + ": cannot be read" : proc.FirstError;
     return false;
   }
@@ -158,7 +171,7 @@ std::string CurveText(const stCurveSpec& curve) {
 }
 
 bool ReadCurveSpec(const std::string& name, const std::string* text, stCurveSpec& curve,
-                   std::string& error) {
+                   std::vector<std::string>& warnings, std::string& error) {
   TBufferConsole console(false);
   TCalculateProc proc(console);
   proc.SetConstants();
@@ -168,7 +181,9 @@ bool ReadCurveSpec(const std::string& name, const std::string* text, stCurveSpec
     proc.Inputs.Curve.Text = *text;
     proc.Inputs.Curve.HasText = true;
   }
-  if (proc.ReadMaxTorqueData(name) == -1) {
+  const bool read = proc.ReadMaxTorqueData(name) != -1;
+  warnings = WarningLines(console.Stderr);
+  if (!read) {
     error = proc.FirstError.empty() ? name + ": cannot be read" : proc.FirstError;
     return false;
   }

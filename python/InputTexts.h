@@ -31,8 +31,8 @@ std::string NumberText(double v);
 std::string PatternText(const double* time, const double* speed, const double* gear,
                         size_t count);
 
-// The points of a driving pattern file as the pattern reader splits and
-// reads its lines: time, speed (NaN for IDLE, which the reader takes as 0
+// The points of a driving pattern file as the pattern reader reads its
+// lines (input/PatternLine.h): time, speed (NaN for IDLE, which the reader takes as 0
 // like a speed of 0), gear (NaN on a line without one, 0 for N).
 struct stPatternArrays {
   std::vector<double> Time, Speed, Gear;
@@ -67,9 +67,10 @@ std::string VehicleText(const stVehicleSpec& spec);
 
 // Reads a vehicle specification with the converter's own reader and
 // checks: name is the file (or, with text, only names it in messages).
-// False with the converter's message in error.
+// False with the converter's message in error; the reader's warnings (a
+// value read as something else than what was written) in warnings.
 bool ReadVehicleSpec(const std::string& name, const std::string* text, stVehicleSpec& spec,
-                     std::string& error);
+                     std::vector<std::string>& warnings, std::string& error);
 
 // The points of a full-load curve, in file order.
 struct stCurveSpec {
@@ -83,8 +84,12 @@ std::string CurveText(const stCurveSpec& curve);
 
 // Reads a full-load curve with the converter's reader: its points ordered
 // by engine speed, of two points with the same speed the first. False with
-// the converter's message in error.
+// the converter's message in error; the reader's warnings in warnings.
 bool ReadCurveSpec(const std::string& name, const std::string* text, stCurveSpec& curve,
-                   std::string& error);
+                   std::vector<std::string>& warnings, std::string& error);
+
+// The warning lines of a conversion's standard-error text, without the
+// program's prefix "ConvertD: warning: ".
+std::vector<std::string> WarningLines(const std::string& stderrText);
 
 #endif  // CONVERTD_PYTHON_INPUTTEXTS_H_

@@ -47,9 +47,10 @@ py::object StopTime(const std::string& message) {
   throw py::error_already_set();
 }
 
-TResultObject Run(stConversionJob job, bool recover) {
+TResultObject Run(stConversionJob job, bool recover, bool strict) {
   stConversionOptions options;
   options.Recover = recover;
+  options.Strict = strict;
   stConversionResult result;
   {
     py::gil_scoped_release unlocked;
@@ -124,15 +125,15 @@ DoubleArray Column(py::handle values, const char* what) {
 }
 
 TResultObject ConvertFiles(py::handle pattern, py::handle vehicle, py::handle curve,
-                           bool recover) {
+                           bool recover, bool strict) {
   stConversionJob job{NamedFile(FileName(pattern, "pattern")),
                       NamedFile(FileName(vehicle, "vehicle")),
                       NamedFile(FileName(curve, "curve"))};
-  return Run(std::move(job), recover);
+  return Run(std::move(job), recover, strict);
 }
 
 TResultObject ConvertArrays(py::handle time, py::handle speed, py::handle vehicle,
-                            py::handle curve, py::handle gear, bool recover) {
+                            py::handle curve, py::handle gear, bool recover, bool strict) {
   DoubleArray t = Column(time, "time");
   DoubleArray v = Column(speed, "speed");
   if (t.size() != v.size()) {
@@ -153,7 +154,7 @@ TResultObject ConvertArrays(py::handle time, py::handle speed, py::handle vehicl
                                                  static_cast<size_t>(t.size())));
   job.Vehicle = VehicleInput(vehicle);
   job.Curve = CurveInput(curve);
-  return Run(std::move(job), recover);
+  return Run(std::move(job), recover, strict);
 }
 
 // convertd.read_pattern: the arrays convert() takes, from a pattern file or
@@ -200,6 +201,12 @@ PYBIND11_MODULE(convertd, m) {
   CalculationErrorType = NewException(m, "CalculationError", ConversionErrorType,
                                       "A calculation that stopped; the message names the time, "
                                       "and so does the attribute time (s).");
+  m.add_object("InputWarning",
+                py::reinterpret_steal<py::object>(PyErr_NewExceptionWithDoc(
+                    "convertd.InputWarning",
+                    "A value of an input file read as something else than what was written, or "
+                    "almost certainly a mistake, as ConvertD warns of it.",
+                    PyExc_UserWarning, nullptr)));
   py::register_exception_translator([](std::exception_ptr p) {
     try {
       if (p) std::rethrow_exception(p);
@@ -212,9 +219,10 @@ PYBIND11_MODULE(convertd, m) {
   BindSpecObjects(m);
 
   m.def("convert_files", &ConvertFiles, py::arg("pattern"), py::arg("vehicle"),
-        py::arg("curve"), py::arg("recover") = false,
+        py::arg("curve"), py::arg("recover") = false, py::arg("strict") = false,
         "Converts the driving pattern, vehicle specification and full-load curve files named "
-        "(str or os.PathLike) as a single run of ConvertD does; recover as --recover. Returns a "
+        "(str or os.PathLike) as a single run of ConvertD does; recover as --recover, strict as "
+        "--strict (a warning of the readers is an InputError). Returns a "
         "convertd.Result; raises InputError or CalculationError with the program's message.");
   m.def("read_pattern", &ReadPattern, py::arg("source"),
         "Reads a driving pattern file (or its text, by the rule of convert()) into the arrays "
@@ -223,6 +231,7 @@ PYBIND11_MODULE(convertd, m) {
         "gear=read_pattern(p)[2]) converts as convert_files(p, ...).");
   m.def("convert", &ConvertArrays, py::arg("time"), py::arg("speed"), py::arg("vehicle"),
         py::arg("curve"), py::arg("gear") = py::none(), py::arg("recover") = false,
+        py::arg("strict") = false,
         "Converts a driving pattern given as arrays: time in s, target speed in km/h (NaN or "
         "None for IDLE), optionally the gear (0 for neutral, NaN or None for none on that "
         "point). vehicle and curve are convertd.Vehicle and convertd.Curve objects, file "

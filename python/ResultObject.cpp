@@ -2,6 +2,8 @@
 
 #include <pybind11/numpy.h>
 
+#include "InputTexts.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -20,27 +22,51 @@ py::array Make(const std::vector<stResultRow>& rows, F value) {
   return std::move(a);
 }
 
-// The fields of a CSV line without quoting (the statistics hold numbers only).
-std::vector<std::string> SplitCommas(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = line.find(',', start);
-    fields.push_back(line.substr(start, comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
+// The fields of a CSV line as CsvField writes them: a field in double
+// quotes may hold commas and doubled quotes.
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        fields.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
   }
   return fields;
 }
 
-// A statistics field as the number it prints: a whole number without a
-// decimal point, otherwise a float; None when empty.
+// A statistics field as a value: a whole number as int, any other decimal
+// number as float, an empty field as None, and anything else (a list such
+// as the time per gear) as the text the CSV holds.
 py::object FieldValue(const std::string& text) {
   if (text.empty()) return py::none();
-  if (text.find_first_of(".eE") == std::string::npos) {
-    return py::int_(std::strtoll(text.c_str(), nullptr, 10));
+  const char* begin = text.c_str();
+  const char* end = begin + text.size();
+  const bool numeric = text.find_first_not_of("0123456789+-.eE") == std::string::npos;
+  char* stop = nullptr;
+  if (numeric && text.find_first_of(".eE") == std::string::npos) {
+    const long long whole = std::strtoll(begin, &stop, 10);
+    if (stop == end) return py::int_(whole);
   }
-  return py::float_(std::strtod(text.c_str(), nullptr));
+  if (numeric) {
+    const double value = std::strtod(begin, &stop);
+    if (stop == end) return py::float_(value);
+  }
+  return DecodedText(text);
 }
 
 py::list Gears(const std::vector<int>& gears) {
@@ -88,8 +114,8 @@ py::object TResultObject::ToPandas() {
 py::dict TResultObject::Summary() const {
   // Derived from the fleet CSV's own header and row, so that a statistic
   // added there appears here with the same name and value.
-  const std::vector<std::string> names = SplitCommas(StatisticsCsvColumns());
-  const std::vector<std::string> values = SplitCommas(StatisticsCsvValues(result_.Stats));
+  const std::vector<std::string> names = CsvFields(StatisticsCsvColumns());
+  const std::vector<std::string> values = CsvFields(StatisticsCsvValues(result_.Stats));
   py::dict d;
   for (size_t i = 0; i < names.size(); ++i) {
     d[py::str(names[i])] = i < values.size() ? FieldValue(values[i]) : py::none();
@@ -153,6 +179,15 @@ void BindResult(py::module_& m) {
       .def_property_readonly(
           "stderr", [](const TResultObject& r) { return DecodedText(r.Result().Stderr); },
           "What a single run prints on standard error: the warnings and recovery notes.")
+      .def_property_readonly(
+          "warnings",
+          [](const TResultObject& r) {
+            py::list out;
+            for (const std::string& w : WarningLines(r.Result().Stderr)) out.append(DecodedText(w));
+            return out;
+          },
+          "The warning lines of standard error without the prefix 'ConvertD: warning: ': the "
+          "readers' and those of the stretches far behind the target and above Nex.")
       .def_property_readonly("columns", &TResultObject::Columns,
                              "Every column by name, as a dict of read-only numpy arrays.")
       .def_property_readonly("time", [](TResultObject& r) { return r.Column("time"); },
@@ -182,7 +217,8 @@ void BindResult(py::module_& m) {
                              "True where the T_norm column is M")
       .def("to_pandas", &TResultObject::ToPandas, "The columns as a pandas DataFrame.")
       .def_property_readonly("summary", &TResultObject::Summary,
-                             "The statistics of ReportD's fleet CSV: column name -> number.")
+                             "The statistics of ReportD's fleet CSV: column name -> int or float, None for an "
+                             "empty field, the CSV's text for a field that is no number.")
       .def_property_readonly("stretches", &TResultObject::Stretches,
                              "The stretches far behind the target ('follow') and above Nex "
                              "('overspeed') that the warnings name.");

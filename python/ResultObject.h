@@ -23,7 +23,8 @@ class TResultObject {
   py::object ToPandas();
 
   // The statistics columns of ReportD's fleet CSV, with their values as
-  // numbers (None for an empty field).
+  // numbers (None for an empty field, the text for a field that is no
+  // number).
   py::dict Summary() const;
   // {"follow": [...], "overspeed": [...]}: one dict per stretch.
   py::dict Stretches() const;

@@ -19,6 +19,15 @@ const char* const kVehicleFields[] = {
 // Raised as convertd.InputError with the converter's message.
 [[noreturn]] void ReadFailed(const std::string& message) { throw TInputValueError(message); }
 
+// The reader's warnings as Python warnings of the class convertd.InputWarning:
+// an object made from a file no longer shows what the file said.
+void Warn(const std::vector<std::string>& warnings) {
+  py::object category = py::module_::import("convertd").attr("InputWarning");
+  for (const std::string& w : warnings) {
+    if (PyErr_WarnEx(category.ptr(), w.c_str(), 1) != 0) throw py::error_already_set();
+  }
+}
+
 // The file name or text of a read() argument, as SourceIsText decides.
 std::string SourceName(py::handle arg, const char* what, std::string& text, bool& isText) {
   isText = SourceIsText(arg, what, text);
@@ -32,8 +41,11 @@ stVehicleSpec ReadVehicle(py::handle source) {
   bool isText;
   const std::string name = SourceName(source, "vehicle", text, isText);
   stVehicleSpec spec;
+  std::vector<std::string> warnings;
   std::string error;
-  if (!ReadVehicleSpec(name, isText ? &text : nullptr, spec, error)) ReadFailed(error);
+  const bool read = ReadVehicleSpec(name, isText ? &text : nullptr, spec, warnings, error);
+  Warn(warnings);
+  if (!read) ReadFailed(error);
   return spec;
 }
 
@@ -42,8 +54,11 @@ stCurveSpec ReadCurve(py::handle source) {
   bool isText;
   const std::string name = SourceName(source, "curve", text, isText);
   stCurveSpec curve;
+  std::vector<std::string> warnings;
   std::string error;
-  if (!ReadCurveSpec(name, isText ? &text : nullptr, curve, error)) ReadFailed(error);
+  const bool read = ReadCurveSpec(name, isText ? &text : nullptr, curve, warnings, error);
+  Warn(warnings);
+  if (!read) ReadFailed(error);
   return curve;
 }
 
@@ -168,7 +183,8 @@ void BindSpecObjects(py::module_& m) {
       .def_readwrite("nex_rpm", &stVehicleSpec::Nex, "Nex [rpm]")
       .def_static("read", &ReadVehicle, py::arg("source"),
                   "Reads a vehicle specification file (or its text) as ConvertD reads it: "
-                  "missing lines take ConvertD's defaults; raises InputError with its message.")
+                  "missing lines take ConvertD's defaults; raises InputError with its message, "
+                  "and warns (convertd.InputWarning) of what it reads as something else.")
       .def_property_readonly("text", &VehicleText, "The vehicle specification file's text.")
       .def(
           "replace",
@@ -201,7 +217,8 @@ void BindSpecObjects(py::module_& m) {
           "Full-load torques [N·m]")
       .def_static("read", &ReadCurve, py::arg("source"),
                   "Reads a full-load curve file (or its text) as ConvertD reads it: the points "
-                  "ordered by engine speed; raises InputError with its message.")
+                  "ordered by engine speed; raises InputError with its message, and warns "
+                  "(convertd.InputWarning) of what it reads as something else.")
       .def_property_readonly("text", &CurveText, "The full-load curve file's text.")
       .def("__len__", [](const stCurveSpec& c) { return c.Ne.size(); })
       .def("__repr__",

@@ -93,7 +93,16 @@ def batch_summary(jobs_csv, *options):
 
 
 def number(text):
-    """A statistics field as the module gives it: int, float or None."""
+    """A statistics field as the module gives it: int or float, None when
+    empty, the text itself when it is no number."""
     if text == "":
         return None
-    return float(text) if any(c in text for c in ".eE") else int(text)
+    try:
+        return int(text)
+    except ValueError:
+        pass
+    try:
+        return float(text) if text.lower().lstrip("+-") not in ("inf", "nan", "infinity") \
+            else text
+    except ValueError:
+        return text

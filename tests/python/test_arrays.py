@@ -92,7 +92,9 @@ class ArraysTest(unittest.TestCase):
         self.assertEqual(convertd.Vehicle.read(vehicle), made)
         for form, (v, c) in forms.items():
             with self.subTest(form):
-                self.assertEqual(convertd.convert(time, speed, v, c).text, expected)
+                r = convertd.convert(time, speed, v, c)
+                self.assertEqual(r.text, expected)
+                self.assertEqual(r.warnings, [])
 
     def test_objects_read_back_from_their_text(self):
         v = convertd.Vehicle.read(src("examples/truck14t.veh")).replace(

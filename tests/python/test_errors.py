@@ -5,6 +5,7 @@ import os
 import random
 import tempfile
 import unittest
+import warnings
 
 import convertd
 from support import SingleRun, golden_files, read_pattern
@@ -79,6 +80,29 @@ class ErrorsTest(unittest.TestCase):
                 with self.assertRaises(convertd.InputError) as caught:
                     convertd.convert(**args)
                 self.assertTrue(str(caught.exception).startswith(message), str(caught.exception))
+
+    def test_reader_warnings_and_strict(self):
+        with open(self.vehicle) as f:
+            lines = f.read().splitlines(keepends=True)
+        lines[3] = "3,2    Height [m]\n"  # a decimal comma: read as 3
+        vehicle = self.write("comma.veh", "".join(lines))
+        warned = [l.removeprefix("ConvertD: warning: ")
+                  for l in SingleRun(self.pattern, vehicle, self.curve).stderr.splitlines()]
+        self.assertIn('height "3,2" is read as 3', warned[0])
+        r = convertd.convert_files(self.pattern, vehicle, self.curve)
+        self.assertEqual(r.warnings, warned)
+        strict = SingleRun(self.pattern, vehicle, self.curve, "--strict")
+        self.assertEqual(strict.status, 255)
+        with self.assertRaises(convertd.InputError) as caught:
+            convertd.convert_files(self.pattern, vehicle, self.curve, strict=True)
+        self.assertEqual(str(caught.exception), strict.error_line())
+        # An object read from the file says at once what it read otherwise.
+        with warnings.catch_warnings(record=True) as seen:
+            warnings.simplefilter("always")
+            v = convertd.Vehicle.read(vehicle)
+        self.assertEqual([str(w.message) for w in seen], warned)
+        self.assertTrue(all(w.category is convertd.InputWarning for w in seen))
+        self.assertEqual(v.height_m, 3)
 
     def test_wrong_arguments_are_python_errors(self):
         cases = [

@@ -86,8 +86,10 @@ class ResultFileTest(TempFolderTest):
             with self.subTest(row["name"]):
                 summary = convertd.convert_files(*jobs[row["name"]]).summary
                 self.assertEqual(list(summary), statistics)
-                self.assertEqual(summary, {k: number(row[k]) for k in statistics})
-                self.assertTrue(all(type(v) in (int, float) for v in summary.values()))
+                expected = {k: number(row[k]) for k in statistics}
+                self.assertEqual(summary, expected)
+                self.assertEqual({k: type(v) for k, v in summary.items()},
+                                 {k: type(v) for k, v in expected.items()})
 
     def test_stretches_are_those_the_warnings_name(self):
         follow = re.compile(r"  (\d+) s to (\d+) s \((\d+) s\): largest shortfall ([\d.]+) km/h "

@@ -22,7 +22,11 @@ def stem(path):
 
 
 def value(text):
-    return None if text == "" else float(text)
+    """A CSV field as a number, None when empty, else the text."""
+    try:
+        return None if text == "" else float(text)
+    except ValueError:
+        return text
 
 
 class FleetDaskTest(unittest.TestCase):

@@ -10,7 +10,6 @@
 #include <pybind11/stl.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "InputTexts.h"
@@ -60,15 +59,6 @@ TResultObject Run(stConversionJob job, bool recover, bool strict) {
   return TResultObject(std::move(result));
 }
 
-// A file name as the file system takes it (str or os.PathLike, any bytes).
-std::string FileName(py::handle arg, const char* what) {
-  if (!py::isinstance<py::str>(arg) && !py::hasattr(arg, "__fspath__")) {
-    throw py::type_error(std::string(what) + " must be a file name (str or os.PathLike)");
-  }
-  py::bytes name = py::module_::import("os").attr("fsencode")(arg);
-  return std::string(name);
-}
-
 stInputFile NamedFile(const std::string& name) {
   stInputFile f;
   f.Name = name;
@@ -95,7 +85,7 @@ stInputFile VehicleInput(py::handle arg) {
   }
   std::string text;
   if (SourceIsText(arg, "vehicle", text)) return GivenText("vehicle", std::move(text));
-  return NamedFile(FileName(arg, "vehicle"));
+  return NamedFile(FileNameOf(arg, "vehicle"));
 }
 
 stInputFile CurveInput(py::handle arg) {
@@ -108,7 +98,7 @@ stInputFile CurveInput(py::handle arg) {
   }
   std::string text;
   if (SourceIsText(arg, "curve", text)) return GivenText("curve", std::move(text));
-  return NamedFile(FileName(arg, "curve"));
+  return NamedFile(FileNameOf(arg, "curve"));
 }
 
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
@@ -126,9 +116,9 @@ DoubleArray Column(py::handle values, const char* what) {
 
 TResultObject ConvertFiles(py::handle pattern, py::handle vehicle, py::handle curve,
                            bool recover, bool strict) {
-  stConversionJob job{NamedFile(FileName(pattern, "pattern")),
-                      NamedFile(FileName(vehicle, "vehicle")),
-                      NamedFile(FileName(curve, "curve"))};
+  stConversionJob job{NamedFile(FileNameOf(pattern, "pattern")),
+                      NamedFile(FileNameOf(vehicle, "vehicle")),
+                      NamedFile(FileNameOf(curve, "curve"))};
   return Run(std::move(job), recover, strict);
 }
 
@@ -162,7 +152,7 @@ TResultObject ConvertArrays(py::handle time, py::handle speed, py::handle vehicl
 py::tuple ReadPattern(py::handle source) {
   std::string text;
   const bool isText = SourceIsText(source, "pattern", text);
-  const std::string name = isText ? std::string("pattern") : FileName(source, "pattern");
+  const std::string name = isText ? std::string("pattern") : FileNameOf(source, "pattern");
   stPatternArrays p;
   std::string error;
   if (!ReadPatternArrays(name, isText ? &text : nullptr, p, error)) {

@@ -31,9 +31,7 @@ void Warn(const std::vector<std::string>& warnings) {
 // The file name or text of a read() argument, as SourceIsText decides.
 std::string SourceName(py::handle arg, const char* what, std::string& text, bool& isText) {
   isText = SourceIsText(arg, what, text);
-  if (isText) return what;
-  py::bytes name = py::module_::import("os").attr("fsencode")(arg);
-  return std::string(name);
+  return isText ? std::string(what) : FileNameOf(arg, what);
 }
 
 stVehicleSpec ReadVehicle(py::handle source) {
@@ -137,17 +135,33 @@ stCurveSpec MakeCurve(py::handle ne, py::handle te) {
 
 }  // namespace
 
+std::string FileNameOf(py::handle arg, const char* what) {
+  if (!py::isinstance<py::str>(arg) && !py::hasattr(arg, "__fspath__")) {
+    throw py::type_error(std::string(what) + " must be a file name (str or os.PathLike)");
+  }
+  std::string name = py::bytes(py::module_::import("os").attr("fsencode")(arg));
+  if (name.find('\0') != std::string::npos) {
+    throw py::value_error(std::string(what) + ": a file name holds no NUL character");
+  }
+  return name;
+}
+
 bool SourceIsText(py::handle arg, const char* what, std::string& text) {
   if (py::isinstance<py::bytes>(arg)) {
     text = std::string(py::reinterpret_borrow<py::bytes>(arg));
     return true;
   }
   if (py::isinstance<py::str>(arg)) {
-    std::string value = py::reinterpret_borrow<py::str>(arg).cast<std::string>();
+    const py::str value = py::reinterpret_borrow<py::str>(arg);
+    if (PyUnicode_FindChar(value.ptr(), '\n', 0, PY_SSIZE_T_MAX, 1) == -1 &&
+        PyUnicode_FindChar(value.ptr(), '\r', 0, PY_SSIZE_T_MAX, 1) == -1) {
+      return false;  // one line: a file name, there or not
+    }
+    // A text, unless it names a file (a name may hold a line end).
+    const py::bytes name = py::module_::import("os").attr("fsencode")(value);
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::path(value), ec)) return false;
-    if (value.find_first_of("\r\n") == std::string::npos) return false;
-    text = std::move(value);
+    if (std::filesystem::exists(std::filesystem::path(std::string(name)), ec)) return false;
+    text = value.cast<std::string>();
     return true;
   }
   if (py::hasattr(arg, "__fspath__")) return false;

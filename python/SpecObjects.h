@@ -18,6 +18,11 @@ namespace py = pybind11;
 // name. Throws TypeError for anything else; what names the argument.
 bool SourceIsText(py::handle arg, const char* what, std::string& text);
 
+// A file name as the file system takes it, from a str or os.PathLike (any
+// bytes, as os.fsencode gives them). Throws TypeError for anything else and
+// ValueError for a name holding a NUL, which no file name holds.
+std::string FileNameOf(py::handle arg, const char* what);
+
 // Registers convertd.Vehicle and convertd.Curve.
 void BindSpecObjects(py::module_& m);
 

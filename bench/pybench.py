@@ -11,7 +11,8 @@ ConvertD --batch (make pybench).
    ConvertD --batch -j 2 on the same jobs written as files.
 
 Every figure is the median of --runs runs, the runs compared taking
-turns; the batch runs are whole processes (their start included, about
+turns, in wall time and, for the short cycles, in CPU time (which waiting
+for a core shared with other work does not inflate); the batch runs are whole processes (their start included, about
 5 ms). The module keeps the whole result of each conversion (text, rows,
 console) until its summary is taken.
 
@@ -23,6 +24,7 @@ import argparse
 import csv
 import math
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -39,21 +41,28 @@ VARIANTS = [
 ]
 
 
-def timed(action):
-    start = time.perf_counter()
-    action()
-    return time.perf_counter() - start
+def cpu_seconds():
+    """CPU time of this process and of its children that have ended."""
+    own = resource.getrusage(resource.RUSAGE_SELF)
+    children = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return own.ru_utime + own.ru_stime + children.ru_utime + children.ru_stime
 
 
 def alternate(actions, runs):
     """Times each action runs times, the actions taking turns so that a
     change of the machine's load falls on all of them: per action the
-    median, minimum and maximum."""
-    times = [[] for _ in actions]
+    median, minimum and maximum wall time and the median CPU time (of this
+    process and the programs it ran; not of a Dask cluster's workers)."""
+    wall = [[] for _ in actions]
+    cpu = [[] for _ in actions]
     for _ in range(runs):
         for k, action in enumerate(actions):
-            times[k].append(timed(action))
-    return [(statistics.median(t), min(t), max(t)) for t in times]
+            c, start = cpu_seconds(), time.perf_counter()
+            action()
+            wall[k].append(time.perf_counter() - start)
+            cpu[k].append(cpu_seconds() - c)
+    return [(statistics.median(w), min(w), max(w), statistics.median(c))
+            for w, c in zip(wall, cpu)]
 
 
 def batch(convertd_path, jobs_csv, threads, summary):
@@ -110,7 +119,7 @@ def short_cycles(args, work):
     print(f"Short cycles: {args.jobs} conversions of the example's 745 s cycle, three engines "
           f"({args.runs} runs each, taking turns; median (min-max))")
     print(f"{'run':<28} {'median s':>9} {'min-max s':>13} {'conv/s':>8} {'per job':>9} "
-          f"{'/ batch':>8}")
+          f"{'/ batch':>8} {'CPU/job':>9} {'/ batch':>8}")
     for threads in (1, 2):
         summary = os.path.join(work, f"summary-j{threads}.csv")
         summaries = [None] * len(jobs)
@@ -121,7 +130,8 @@ def short_cycles(args, work):
         for label, t in ((f"ConvertD --batch -j {threads}", b),
                          (f"convert_files, {threads} thread{s}", m)):
             print(f"{label:<28} {t[0]:>9.3f} {t[1]:>6.3f}-{t[2]:<6.3f} {args.jobs / t[0]:>8.0f} "
-                  f"{t[0] / args.jobs * 1e3:>7.3f}ms {t[0] / b[0]:>8.3f}")
+                  f"{t[0] / args.jobs * 1e3:>7.3f}ms {t[0] / b[0]:>8.3f} "
+                  f"{t[3] / args.jobs * 1e3:>7.3f}ms {t[3] / b[3]:>8.3f}")
     print()
 
 

@@ -83,8 +83,11 @@ bench: build
 microbench: build
 	$(BUILD)/bench/ModelBench
 
-# The normal suite only (the Python tests have their own target).
+# The normal suite only (the Python tests have their own target). Chromium,
+# in which the report is rendered, is installed when missing; where it
+# cannot be, those tests skip.
 check: build
+	@scripts/setup-packages --chromium
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE python
 
 # The Python module convertd (python/), built into $(BUILD)/python for

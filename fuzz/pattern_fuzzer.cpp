@@ -36,14 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const stCalculateData& r = *it;
       FUZZ_CHECK(std::isfinite(r.Time10) && r.Time10 >= 0, "key %g", r.Time10);
       FUZZ_CHECK(r.PrintMark == 1, "key %g: PrintMark %d", r.Time10, r.PrintMark);
-      FUZZ_CHECK(std::isfinite(r.Vpattern) && r.Vpattern >= 0, "key %g: speed %g", r.Time10,
-                 r.Vpattern);
+      FUZZ_CHECK(std::isfinite(r.Vpattern()) && r.Vpattern() >= 0, "key %g: speed %g", r.Time10,
+                 r.Vpattern());
       if (r.PatternMark == 0) {
-        FUZZ_CHECK(std::fmod(r.Time10, 10) == 0 && r.Vpattern == 0 && r.Fixed == 0,
+        FUZZ_CHECK(std::fmod(r.Time10, 10) == 0 && r.Vpattern() == 0 && r.Fixed == 0,
                    "grid record at key %g", r.Time10);
       } else {
         FUZZ_CHECK(r.PatternMark == 1, "PatternMark %d", r.PatternMark);
-        FUZZ_CHECK(r.Fixed == (r.Vpattern == 0 ? 1 : 0), "key %g: Fixed %d", r.Time10, r.Fixed);
+        FUZZ_CHECK(r.Fixed == (r.Vpattern() == 0 ? 1 : 0), "key %g: Fixed %d", r.Time10, r.Fixed);
       }
       TCalculateProc::Pos next = it + 1;
       if (next == trace.end()) {

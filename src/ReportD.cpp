@@ -1,32 +1,43 @@
 // ReportD: reads the result file of a conversion, with the vehicle and the
 // full-load curve named by the DATA of its folder, and writes an HTML report
 // with charts and statistics. With several results it prints one CSV row of
-// statistics per result, to compare a fleet of vehicle variants.
+// statistics per result, to compare a fleet of vehicle variants. With
+// --check it checks whether the cycle is ready for an engine test bench.
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "input/CommFun.h"
 #include "output/SafeFile.h"
+#include "report/BenchCheck.h"
+#include "report/BenchCheckJson.h"
 #include "report/HtmlReport.h"
+#include "report/ReportInfo.h"
 #include "report/ResultData.h"
 #include "report/Statistics.h"
 #include "report/TraceTimes.h"
 #include "report/VehicleData.h"
+#include "report/Version.h"
 
 namespace {
 
-const int kExitInput = 1;  // an input could not be reported on
-const int kExitUsage = 2;  // the command line is wrong
+// Exit statuses. With --check the worst verdict of all RESULTs (0 ok, 1
+// warnings, 2 errors); 3 whenever a RESULT could not be used or the command
+// line is wrong, with or without --check.
+const int kExitUnusable = 3;
 
 const char kUsage[] =
     "Usage: ReportD [-o REPORT.html] [--csv] [--no-report] RESULT...\n"
-    "       ReportD -h | --help\n"
+    "       ReportD --check [--report | -o REPORT.html] [--json FILE]\n"
+    "               [--max-dn RPM_PER_S] [--max-dt NM_PER_S] RESULT...\n"
+    "       ReportD -h | --help | --version\n"
     "\n"
     "Makes a report of the result file of a ConvertD conversion. RESULT is a\n"
     "result file, or a folder that holds exactly one. The DATA of the result's\n"
@@ -39,12 +50,27 @@ const char kUsage[] =
     "  -o FILE       write the report to FILE instead (one RESULT only)\n"
     "  --csv         print the statistics as CSV, also for one RESULT\n"
     "  --no-report   write no HTML report, only print the statistics\n"
+    "  --check       check that each cycle is ready for an engine test bench\n"
+    "                and print one line per check (ok, warn or error) instead\n"
+    "                of the statistics; writes no report unless --report or -o\n"
+    "  --report      with --check, write the reports as well\n"
+    "  --json FILE   write the checks as JSON to FILE (- for standard output,\n"
+    "                in place of the lines); implies --check\n"
+    "  --max-dn N    the largest engine-speed change the bench follows, rpm/s\n"
+    "                (default 2000)\n"
+    "  --max-dt N    the largest torque change the bench follows, N\u00b7m/s\n"
+    "                (default 2000)\n"
     "  -h, --help    print this help\n"
+    "  --version     print ReportD's version\n"
     "\n"
     "Standard output: the statistics as a table for one RESULT; for several,\n"
-    "or with --csv, a CSV header and one row per RESULT.\n"
-    "Exit status: 0 when every RESULT was reported on, 1 when one could not\n"
-    "be (the reason is on standard error), 2 for a wrong command line.\n";
+    "or with --csv, a CSV header and one row per RESULT; with --check the\n"
+    "checks of each RESULT.\n"
+    "Exit status: 0 when every RESULT was reported on (with --check: every\n"
+    "check ok), 1 with --check when a check warns, 2 with --check when a check\n"
+    "finds an error, 3 when a RESULT could not be used (the reason is on\n"
+    "standard error; the others are still reported on) or the command line is\n"
+    "wrong.\n";
 
 void Error(const std::string& text) {
   std::fflush(stdout);
@@ -127,57 +153,133 @@ struct stOptions {
   std::string ReportName;
   bool Csv = false;
   bool NoReport = false;
+  bool Check = false;
+  bool WithReport = false;  // --report
+  std::string JsonName;     // --json; "-" for standard output
+  stBenchLimits Limits;
   std::vector<std::string> Inputs;
 };
 
-// One RESULT: read, check, report. False with the reason in error.
-bool Report(const std::string& input, const stOptions& options, bool csv, std::string& error) {
-  std::string result = input;
-  std::string folder;
+// A RESULT read with its vehicle and checked against it.
+struct stLoaded {
+  std::string Result;
+  std::string Folder;  // as given for a folder RESULT, else the result's folder
+  std::vector<stResultRow> Rows;
+  stReportVehicle Vehicle;
+  stReportStats Stats;
+};
+
+// Reads a RESULT: the result file, the vehicle and curve of its DATA, and
+// the check that they belong together. False with the reason in error.
+bool Load(const std::string& input, stLoaded& loaded, std::string& error) {
+  loaded.Result = input;
   if (IsFolder(input)) {
-    if (!FindResultInFolder(input, result, error)) return false;
-    folder = input;
+    if (!FindResultInFolder(input, loaded.Result, error)) return false;
+    loaded.Folder = input;
   } else {
-    folder = FolderOf(input);
+    loaded.Folder = FolderOf(input);
   }
-  std::vector<stResultRow> rows;
-  if (!ReadResultFile(result, rows, error)) return false;
-  stReportVehicle vehicle;
-  if (!ReadReportVehicle(FolderOf(result), vehicle, error)) return false;
+  if (!ReadResultFile(loaded.Result, loaded.Rows, error)) return false;
+  if (!ReadReportVehicle(FolderOf(loaded.Result), loaded.Vehicle, error)) return false;
+  // A result made with another vehicle or curve would be checked against
+  // the wrong limits: it is refused, with or without --check.
   std::vector<std::string> notes;
-  if (!CheckResultFitsVehicle(rows, vehicle, result, error, &notes)) return false;
+  if (!CheckResultFitsVehicle(loaded.Rows, loaded.Vehicle, loaded.Result, error, &notes)) {
+    return false;
+  }
   // The real step times: from the pattern, or spread over each printed
   // second where the pattern is not at hand.
   std::string why;
-  if (!TraceTimesFromPattern(vehicle.PathOf(vehicle.PatternName), rows, why) &&
-      SpreadPrintedSeconds(rows)) {
+  if (!TraceTimesFromPattern(loaded.Vehicle.PathOf(loaded.Vehicle.PatternName), loaded.Rows,
+                             why) &&
+      SpreadPrintedSeconds(loaded.Rows)) {
     notes.push_back(why + "; the lines of one printed second are spread evenly over it");
   }
-  for (const std::string& w : vehicle.Warnings) Error(w);
+  for (const std::string& w : loaded.Vehicle.Warnings) Error(w);
   for (const std::string& n : notes) Error("warning: " + n);
-  stReportStats stats = ComputeStatistics(rows, vehicle.GearNum, vehicle.Nex);
+  loaded.Stats = ComputeStatistics(loaded.Rows, loaded.Vehicle.GearNum, loaded.Vehicle.Nex);
+  return true;
+}
 
-  if (!options.NoReport) {
-    std::string name = options.ReportName.empty() ? DefaultReportName(result) : options.ReportName;
-    if (name == result || TCommFun::SameFile(name, result)) {
-      error = name + ": the report would overwrite the result file";
-      return false;
-    }
-    if (!WriteReport(name, BuildHtmlReport(result, rows, vehicle, stats), error)) return false;
-    std::fflush(stdout);
-    std::fprintf(stderr, "ReportD: report written to %s\n", name.c_str());
+bool WriteHtml(const stLoaded& loaded, const stReportInfo& info, const stBenchCheck& check,
+               const stOptions& options, std::string& error) {
+  std::string name =
+      options.ReportName.empty() ? DefaultReportName(loaded.Result) : options.ReportName;
+  if (name == loaded.Result || TCommFun::SameFile(name, loaded.Result)) {
+    error = name + ": the report would overwrite the result file";
+    return false;
   }
+  stReportPage page{loaded.Rows, loaded.Vehicle, loaded.Stats, info, check, options.Limits};
+  if (!WriteReport(name, BuildHtmlReport(page), error)) return false;
+  std::fflush(stdout);
+  std::fprintf(stderr, "ReportD: report written to %s\n", name.c_str());
+  return true;
+}
+
+// One RESULT without --check: report and statistics. False with the reason
+// in error.
+bool Report(const std::string& input, const stOptions& options, bool csv, std::string& error) {
+  stLoaded loaded;
+  if (!Load(input, loaded, error)) return false;
+  if (!options.NoReport) {
+    stReportInfo info = GatherReportInfo(loaded.Result, loaded.Vehicle);
+    stBenchCheck check = CheckForBench(loaded.Rows, loaded.Vehicle, loaded.Stats, options.Limits);
+    if (!WriteHtml(loaded, info, check, options, error)) return false;
+  }
+  const stReportVehicle& vehicle = loaded.Vehicle;
   if (csv) {
-    std::printf("%s\n", StatisticsCsvRow(folder, result, vehicle.VehicleName, vehicle.CurveName,
-                                         stats)
+    std::printf("%s\n", StatisticsCsvRow(loaded.Folder, loaded.Result, vehicle.VehicleName,
+                                         vehicle.CurveName, loaded.Stats)
                             .c_str());
   } else {
-    std::printf("Result file %s (vehicle %s, full-load curve %s)\n\n%s", result.c_str(),
+    std::printf("Result file %s (vehicle %s, full-load curve %s)\n\n%s", loaded.Result.c_str(),
                 vehicle.VehicleName.c_str(), vehicle.CurveName.c_str(),
-                StatisticsText(stats).c_str());
+                StatisticsText(loaded.Stats).c_str());
   }
   std::fflush(stdout);
   return true;
+}
+
+// One RESULT with --check: the check, printed unless the JSON goes to
+// standard output, and the report when asked for.
+stCheckedResult Check(const std::string& input, const stOptions& options, bool& printed) {
+  stCheckedResult checked;
+  checked.Result = input;
+  stLoaded loaded;
+  if (!Load(input, loaded, checked.Error)) return checked;
+  checked.Result = loaded.Result;
+  checked.Usable = true;
+  checked.Info = GatherReportInfo(loaded.Result, loaded.Vehicle);
+  checked.Vehicle = loaded.Vehicle.VehicleName;
+  checked.Curve = loaded.Vehicle.CurveName;
+  checked.Pattern = loaded.Vehicle.PatternName;
+  checked.TestMass = loaded.Vehicle.TestMass;
+  checked.Check = CheckForBench(loaded.Rows, loaded.Vehicle, loaded.Stats, options.Limits);
+  if (options.JsonName != "-") {
+    std::printf("%s%s: %s (vehicle %s, full-load curve %s)\n", printed ? "\n" : "",
+                loaded.Result.c_str(), BenchCheckSummary(checked.Check).c_str(),
+                checked.Vehicle.c_str(), checked.Curve.c_str());
+    for (const std::string& line : BenchCheckText(checked.Check)) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    printed = true;
+  }
+  if ((options.WithReport || !options.ReportName.empty()) &&
+      !WriteHtml(loaded, checked.Info, checked.Check, options, checked.Error)) {
+    checked.Usable = false;
+  }
+  return checked;
+}
+
+// A limit of --max-dn or --max-dt: a positive number.
+bool ParseLimit(const char* text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text, &end);
+  return end != text && *end == '\0' && std::isfinite(value) && value > 0;
+}
+
+int Usage(const std::string& text) {
+  Error(text);
+  return kExitUnusable;
 }
 
 }  // namespace
@@ -195,38 +297,81 @@ int main(int argc, char** argv) {
     } else if (a == "-h" || a == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
-    } else if (a == "-o") {
+    } else if (a == "--version") {
+      std::printf("ReportD %s\n", kReportDVersion);
+      return 0;
+    } else if (a == "-o" || a == "--json" || a == "--max-dn" || a == "--max-dt") {
       if (i + 1 >= argc) {
-        Error("-o needs the name of the report file; see ReportD --help");
-        return kExitUsage;
+        return Usage(a + (a == "-o"       ? " needs the name of the report file"
+                          : a == "--json" ? " needs the name of the JSON file, or -"
+                                          : " needs a number") +
+                     "; see ReportD --help");
       }
-      options.ReportName = argv[++i];
+      const char* value = argv[++i];
+      if (a == "-o") {
+        options.ReportName = value;
+      } else if (a == "--json") {
+        options.JsonName = value;
+        options.Check = true;
+      } else if (!ParseLimit(value, a == "--max-dn" ? options.Limits.MaxDnPerS
+                                                    : options.Limits.MaxDtPerS)) {
+        return Usage(a + " " + value + ": the limit must be a positive number, per second");
+      }
     } else if (a == "--csv") {
       options.Csv = true;
     } else if (a == "--no-report") {
       options.NoReport = true;
+    } else if (a == "--check") {
+      options.Check = true;
+    } else if (a == "--report") {
+      options.WithReport = true;
     } else {
-      Error("unknown option " + a + "; see ReportD --help");
-      return kExitUsage;
+      return Usage("unknown option " + a + "; see ReportD --help");
     }
   }
-  if (options.Inputs.empty()) {
-    Error("no result file given; see ReportD --help");
-    return kExitUsage;
-  }
+  if (options.Inputs.empty()) return Usage("no result file given; see ReportD --help");
   if (!options.ReportName.empty() && options.Inputs.size() > 1) {
-    Error("-o names the report of one result file only; several get theirs beside them");
-    return kExitUsage;
+    return Usage("-o names the report of one result file only; several get theirs beside them");
+  }
+  if (options.Check && options.Csv) {
+    return Usage("--csv prints statistics, --check prints the checks: give one of them");
+  }
+  if (options.Check && options.NoReport && (options.WithReport || !options.ReportName.empty())) {
+    return Usage("--no-report contradicts --report and -o");
   }
 
-  const bool csv = options.Csv || options.Inputs.size() > 1;
-  if (csv) std::printf("%s\n", StatisticsCsvHeader().c_str());
   int status = 0;
-  for (const std::string& input : options.Inputs) {
-    std::string error;
-    if (!Report(input, options, csv, error)) {
-      Error(error);
-      status = kExitInput;
+  if (options.Check) {
+    std::vector<stCheckedResult> results;
+    bool printed = false;
+    for (const std::string& input : options.Inputs) {
+      results.push_back(Check(input, options, printed));
+      if (!results.back().Usable) Error(results.back().Error);
+    }
+    status = CheckedExitStatus(results);
+    if (!options.JsonName.empty()) {
+      const std::string json = BenchCheckJson(results, options.Limits);
+      if (options.JsonName == "-") {
+        std::fputs(json.c_str(), stdout);
+      } else {
+        TSafeFile out;
+        std::string why;
+        if (!out.Open(options.JsonName, why) || !out.Write(json.data(), json.size()) ||
+            !out.Commit(why)) {
+          Error(options.JsonName + ": the JSON file cannot be written: " + why);
+          status = kExitUnusable;
+        }
+      }
+    }
+  } else {
+    const bool csv = options.Csv || options.Inputs.size() > 1;
+    if (csv) std::printf("%s\n", StatisticsCsvHeader().c_str());
+    for (const std::string& input : options.Inputs) {
+      std::string error;
+      if (!Report(input, options, csv, error)) {
+        Error(error);
+        status = kExitUnusable;
+      }
     }
   }
   delete CommFun;

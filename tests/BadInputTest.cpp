@@ -61,9 +61,11 @@ std::string VehicleWithLine(int lineNo, const std::string& text) {
   return out;
 }
 
+// One bad input: the folder's files (a file left out is missing), the
+// command line and standard input, and what the run must show. Built by
+// chaining: Fails("name").Pattern(...).Err("...").
 struct Row {
   const char* name;
-  // The files of the folder; nullopt leaves a file out.
   std::optional<std::string> data = std::string(kData);
   std::optional<std::string> pattern = std::string(kPattern);
   std::optional<std::string> vehicle = std::string(kTruckVehicle);
@@ -75,6 +77,17 @@ struct Row {
   const char* errHas = "";  // text standard error must hold
   testutil::RunLimits limits = {};
   bool folderNamedSub = false;  // a folder "sub" in the folder
+
+  Row& Data(std::optional<std::string> text) { return data = std::move(text), *this; }
+  Row& Pattern(std::optional<std::string> text) { return pattern = std::move(text), *this; }
+  Row& Vehicle(std::optional<std::string> text) { return vehicle = std::move(text), *this; }
+  Row& Curve(std::optional<std::string> text) { return curve = std::move(text), *this; }
+  Row& Args(std::vector<std::string> a) { return args = std::move(a), *this; }
+  Row& Typed(const char* text) { return args.clear(), input = text, *this; }
+  Row& Out(const char* text) { return outHas = text, *this; }
+  Row& Err(const char* text) { return errHas = text, *this; }
+  Row& MaxFileSize(long long bytes) { return limits.maxFileSize = bytes, *this; }
+  Row& FolderNamedSub() { return folderNamedSub = true, *this; }
 };
 
 Row Fails(const char* name) {
@@ -103,114 +116,133 @@ std::map<std::string, std::string> Snapshot(const TempDir& dir) {
 }
 
 std::vector<Row> Rows() {
-  std::vector<Row> rows;
-  auto add = [&](Row r) { rows.push_back(r); };
-  Row r;
+  const std::nullopt_t missing = std::nullopt;
+  return {
+      // Missing files.
+      Fails("no DATA").Data(missing).Out("Ver 1.1 File Not Found. [DATA]\n"),
+      Fails("missing pattern").Pattern(missing).Out("File Not Found. [pattern.txt]\n"),
+      Fails("missing vehicle").Vehicle(missing).Out("File Not Found. [vehicle.txt]\n"),
+      Fails("missing curve").Curve(missing).Out("File Not Found. [curve.txt]\n"),
 
-  // Missing files.
-  r = Fails("no DATA"), r.data.reset(), r.outHas = "Ver 1.1 File Not Found. [DATA]\n", add(r);
-  r = Fails("missing pattern"), r.pattern.reset(), r.outHas = "File Not Found. [pattern.txt]\n",
-  add(r);
-  r = Fails("missing vehicle"), r.vehicle.reset(), r.outHas = "File Not Found. [vehicle.txt]\n",
-  add(r);
-  r = Fails("missing curve"), r.curve.reset(), r.outHas = "File Not Found. [curve.txt]\n", add(r);
+      // Empty files. An empty pattern is a trace without records, an empty
+      // curve one that gives no torque: both convert, as the readers define.
+      Fails("empty DATA").Data("").Out("File Not Found. []\n"),
+      Converts("empty pattern").Pattern("").Err("no data lines"),
+      Fails("empty vehicle").Vehicle("").Err("line 1: the vehicle weight W0 is not given"),
+      Converts("empty curve").Curve(""),
 
-  // Empty files. An empty pattern is a trace without records, an empty
-  // curve one that gives no torque: both convert, as the readers define.
-  r = Fails("empty DATA"), r.data = "", r.outHas = "File Not Found. []\n", add(r);
-  r = Converts("empty pattern"), r.pattern = "", r.errHas = "no data lines", add(r);
-  r = Fails("empty vehicle"), r.vehicle = "", r.errHas = "line 1: the vehicle weight W0 is not given",
-  add(r);
-  r = Converts("empty curve"), r.curve = "", add(r);
+      // Header-only files.
+      Converts("pattern header only").Pattern("time\tspeed\n").Err("no data lines"),
+      Converts("curve header only").Curve("Ne,Te\n"),
+      Fails("vehicle header only").Vehicle("W0 [kg]\n").Err("line 2: the payload is not given"),
 
-  // Header-only files.
-  r = Converts("pattern header only"), r.pattern = "time\tspeed\n", r.errHas = "no data lines",
-  add(r);
-  r = Converts("curve header only"), r.curve = "Ne,Te\n", add(r);
-  r = Fails("vehicle header only"), r.vehicle = "W0 [kg]\n",
-  r.errHas = "line 2: the payload is not given", add(r);
+      // Binary garbage.
+      Fails("garbage DATA").Data(Garbage(600, 1)).Out("File Not Found. ["),
+      Converts("garbage pattern").Pattern(Garbage(3000, 2)),
+      Fails("garbage vehicle").Vehicle(Garbage(3000, 3)).Err("vehicle.txt: line "),
+      Converts("garbage curve").Curve(Garbage(3000, 4)),
 
-  // Binary garbage.
-  r = Fails("garbage DATA"), r.data = Garbage(600, 1), r.outHas = "File Not Found. [", add(r);
-  r = Converts("garbage pattern"), r.pattern = Garbage(3000, 2), add(r);
-  r = Fails("garbage vehicle"), r.vehicle = Garbage(3000, 3), r.errHas = "vehicle.txt: line ",
-  add(r);
-  r = Converts("garbage curve"), r.curve = Garbage(3000, 4), add(r);
+      // Carriage returns: before the line feeds they change nothing
+      // (CrLfConvertsAsLf compares the result); alone they make one long
+      // line.
+      Converts("CR LF line ends")
+          .Data(WithCrLf(kData))
+          .Pattern(WithCrLf(kPattern))
+          .Vehicle(WithCrLf(kTruckVehicle))
+          .Curve(WithCrLf(kTruckCurve)),
+      Fails("CR line ends in DATA").Data(WithCr(kData)).Out("File Not Found. []\n"),
+      Converts("CR line ends in the pattern").Pattern(WithCr(kPattern)).Err("no data lines"),
+      Fails("CR line ends in the vehicle")
+          .Vehicle(WithCr(kTruckVehicle))
+          .Err("line 2: the payload is not given"),
 
-  // Carriage returns: before the line feeds they change nothing (the row
-  // below compares the result); alone they make one long line.
-  r = Converts("CR LF line ends"), r.data = WithCrLf(kData), r.pattern = WithCrLf(kPattern),
-  r.vehicle = WithCrLf(kTruckVehicle), r.curve = WithCrLf(kTruckCurve), add(r);
-  r = Fails("CR line ends in DATA"), r.data = WithCr(kData), r.outHas = "File Not Found. []\n",
-  add(r);
-  r = Converts("CR line ends in the pattern"), r.pattern = WithCr(kPattern),
-  r.errHas = "no data lines", add(r);
-  r = Fails("CR line ends in the vehicle"), r.vehicle = WithCr(kTruckVehicle),
-  r.errHas = "line 2: the payload is not given", add(r);
+      // Text instead of numbers: words read as 0.
+      Fails("vehicle of words")
+          .Vehicle("weight\npayload\ncrew\nheight\nwidth\nradius\ngears\nratio\n")
+          .Err("line 6: tyre radius 0 m must be above 0"),
+      // A gear count of 0 moves the engine speeds up to lines 9 to 11.
+      Fails("gear count in words")
+          .Vehicle(VehicleWithLine(7, "six"))
+          .Err("line 11: Nex 1.55 rpm must lie above Nes"),
 
-  // Text instead of numbers: words read as 0.
-  r = Fails("vehicle of words"),
-  r.vehicle = "weight\npayload\ncrew\nheight\nwidth\nradius\ngears\nratio\n",
-  r.errHas = "line 6: tyre radius 0 m must be above 0", add(r);
-  // A gear count of 0 moves the engine speeds up to lines 9 to 11.
-  r = Fails("gear count in words"), r.vehicle = VehicleWithLine(7, "six"),
-  r.errHas = "line 11: Nex 1.55 rpm must lie above Nes", add(r);
+      // Overflowing numbers.
+      Fails("vehicle weight 1e999")
+          .Vehicle(VehicleWithLine(1, "1e999"))
+          .Err("vehicle.txt: line 1: vehicle weight W0 \"1e999\" is too large a number"),
+      Fails("gear count beyond int")
+          .Vehicle(VehicleWithLine(7, "99999999999"))
+          .Err("line 7: gear count \"99999999999\" is above 100"),
+      Fails("pattern speed 1e999")
+          .Pattern("t\tv\n0\tIDLE\n10\t1e999\n")
+          .Err("pattern.txt: line 3: speed \"1e999\" is too large a number"),
+      Fails("pattern time 1e400")
+          .Pattern("t\tv\n0\tIDLE\n1e400\t10\n")
+          .Err("pattern.txt: line 3: time \"1e400\" is too large a number"),
+      Fails("pattern end time beyond the grid")
+          .Pattern("t\tv\n0\tIDLE\n20000000\tIDLE\n")
+          .Err("end time 2e+07 s is above"),
+      Fails("curve torque 1e999")
+          .Curve("Ne,Te\n1000,400\n2000,1e999\n")
+          .Err("curve.txt: line 3: \"1e999\" is too large a number"),
 
-  // Overflowing numbers.
-  r = Fails("vehicle weight 1e999"), r.vehicle = VehicleWithLine(1, "1e999"),
-  r.errHas = "vehicle.txt: line 1: vehicle weight W0 \"1e999\" is too large a number", add(r);
-  r = Fails("gear count beyond int"), r.vehicle = VehicleWithLine(7, "99999999999"),
-  r.errHas = "line 7: gear count \"99999999999\" is above 100", add(r);
-  r = Fails("pattern speed 1e999"), r.pattern = "t\tv\n0\tIDLE\n10\t1e999\n",
-  r.errHas = "pattern.txt: line 3: speed \"1e999\" is too large a number", add(r);
-  r = Fails("pattern time 1e400"), r.pattern = "t\tv\n0\tIDLE\n1e400\t10\n",
-  r.errHas = "pattern.txt: line 3: time \"1e400\" is too large a number", add(r);
-  r = Fails("pattern end time beyond the grid"), r.pattern = "t\tv\n0\tIDLE\n20000000\tIDLE\n",
-  r.errHas = "end time 2e+07 s is above", add(r);
-  r = Fails("curve torque 1e999"), r.curve = "Ne,Te\n1000,400\n2000,1e999\n",
-  r.errHas = "curve.txt: line 3: \"1e999\" is too large a number", add(r);
+      // Pattern times that go back.
+      Fails("decreasing pattern time")
+          .Pattern("t\tv\n0\tIDLE\n20\t30\n15\tIDLE\n")
+          .Err("line 4: time \"15\" is smaller than the time 20 of line 3"),
+      Fails("negative pattern time")
+          .Pattern("t\tv\n-5\tIDLE\n10\t30\n")
+          .Err("line 2: time \"-5\" is below 0"),
+      Fails("negative pattern speed")
+          .Pattern("t\tv\n0\tIDLE\n10\t-30\n")
+          .Err("line 3: speed \"-30\" is below 0"),
 
-  // Pattern times that go back.
-  r = Fails("decreasing pattern time"), r.pattern = "t\tv\n0\tIDLE\n20\t30\n15\tIDLE\n",
-  r.errHas = "line 4: time \"15\" is smaller than the time 20 of line 3", add(r);
-  r = Fails("negative pattern time"), r.pattern = "t\tv\n-5\tIDLE\n10\t30\n",
-  r.errHas = "line 2: time \"-5\" is below 0", add(r);
-  r = Fails("negative pattern speed"), r.pattern = "t\tv\n0\tIDLE\n10\t-30\n",
-  r.errHas = "line 3: speed \"-30\" is below 0", add(r);
+      // Pattern times closer than a tenth of a second.
+      Fails("pattern time next to a grid time")
+          .Pattern("t\tv\n0\tIDLE\n10\t30\n10.05\t30\n20\tIDLE\n")
+          .Err("line 4: time 10.05 s lies less than 0.1 s after the trace point at 10 s"),
+      Fails("pattern time just before a grid time")
+          .Pattern("t\tv\n0\tIDLE\n9.95\t30\n20\tIDLE\n")
+          .Err("less than 0.1 s"),
 
-  // Pattern times closer than a tenth of a second.
-  r = Fails("pattern time next to a grid time"),
-  r.pattern = "t\tv\n0\tIDLE\n10\t30\n10.05\t30\n20\tIDLE\n",
-  r.errHas = "line 4: time 10.05 s lies less than 0.1 s after the trace point at 10 s", add(r);
-  r = Fails("pattern time just before a grid time"),
-  r.pattern = "t\tv\n0\tIDLE\n9.95\t30\n20\tIDLE\n", r.errHas = "less than 0.1 s", add(r);
+      // Gears the vehicle does not have, where the vehicle has to drive in
+      // them.
+      Fails("gear beyond the gear count")
+          .Pattern("t\tv\tg\n0\t30\t9\n20\t30\n30\tIDLE\n")
+          .Err("gear 9 is not a gear of the vehicle (1 to 6)"),
+      Fails("negative gear")
+          .Pattern("t\tv\tg\n0\t30\t-1\n20\t30\n30\tIDLE\n")
+          .Err("gear -1 is not a gear of the vehicle (1 to 6)"),
 
-  // Gears the vehicle does not have, where the vehicle has to drive in them.
-  r = Fails("gear beyond the gear count"), r.pattern = "t\tv\tg\n0\t30\t9\n20\t30\n30\tIDLE\n",
-  r.errHas = "gear 9 is not a gear of the vehicle (1 to 6)", add(r);
-  r = Fails("negative gear"), r.pattern = "t\tv\tg\n0\t30\t-1\n20\t30\n30\tIDLE\n",
-  r.errHas = "gear -1 is not a gear of the vehicle (1 to 6)", add(r);
+      // Curves without a line to follow give no torque anywhere.
+      Converts("curve of one point").Curve("Ne,Te\n1200,700\n"),
+      Converts("curve of no point").Curve("Ne,Te\n\n1,2,3\n"),
 
-  // Curves without a line to follow give no torque anywhere.
-  r = Converts("curve of one point"), r.curve = "Ne,Te\n1200,700\n", add(r);
-  r = Converts("curve of no point"), r.curve = "Ne,Te\n\n1,2,3\n", add(r);
+      // A result name that is an input file, however it is spelled or
+      // given.
+      Fails("result named DATA").Args({"DATA"}).Err("would overwrite the input file"),
+      Fails("result named as the pattern")
+          .Args({"./pattern.txt"})
+          .Err("would overwrite the input file pattern.txt"),
+      Fails("result named as the vehicle").Args({"vehicle.txt"}).Err("would overwrite"),
+      Fails("result named as the curve, typed")
+          .Typed("curve.txt\n")
+          .Err("would overwrite the input file curve.txt"),
 
-  // A result name that is an input file, however it is spelled.
-  r = Fails("result named DATA"), r.args = {"DATA"}, r.errHas = "would overwrite the input file",
-  add(r);
-  r = Fails("result named as the pattern"), r.args = {"./pattern.txt"},
-  r.errHas = "would overwrite the input file pattern.txt", add(r);
-  r = Fails("result named as the curve, typed"), r.args = {}, r.input = "curve.txt\n",
-  r.errHas = "would overwrite the input file curve.txt", add(r);
-
-  // A result that cannot be written.
-  r = Fails("result in a missing folder"), r.args = {"missing/out.txt"},
-  r.outHas = "missing/out.txt\n\nThe file is not found.\n", add(r);
-  r = Fails("result named as a folder"), r.args = {"sub"}, r.folderNamedSub = true,
-  r.outHas = "sub\n\nThe file is not found.\n", add(r);
-  r = Fails("result larger than the file size limit"), r.pattern = kLongPattern,
-  r.limits.maxFileSize = 4096, r.outHas = "File write error.\n", add(r);
-  return rows;
+      // A result that cannot be written.
+      Fails("result in a missing folder")
+          .Args({"missing/out.txt"})
+          .Out("missing/out.txt\n\nThe file is not found.\n")
+          .Err("missing/out.txt"),
+      Fails("result named as a folder")
+          .Args({"sub"})
+          .FolderNamedSub()
+          .Out("sub\n\nThe file is not found.\n"),
+      Fails("no result name typed").Typed("").Out("\n\n\nThe file is not found.\n"),
+      Fails("result larger than the file size limit")
+          .Pattern(kLongPattern)
+          .MaxFileSize(4096)
+          .Out("File write error.\n"),
+  };
 }
 
 TEST(BadInput, StopsCleanlyOrConverts) {

@@ -104,12 +104,13 @@ TEST(Batch, GoodAndFailingJobs) {
   std::vector<std::vector<std::string>> rows = Records(r.out);
   ASSERT_EQ(rows.size(), 8u) << r.out;
   const std::vector<std::string>& header = rows[0];
-  ASSERT_GE(header.size(), 7u);
-  EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 6),
-            (std::vector<std::string>{"job", "name", "payload", "note", "status", "error"}));
+  ASSERT_GE(header.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 7),
+            (std::vector<std::string>{"job", "name", "payload", "note", "status", "error",
+                                      "check"}));
   // The statistics columns are ReportD's fleet CSV's.
   std::string stats;
-  for (size_t i = 6; i < header.size(); ++i) stats += (i > 6 ? "," : "") + header[i];
+  for (size_t i = 7; i < header.size(); ++i) stats += (i > 7 ? "," : "") + header[i];
   EXPECT_EQ(stats, StatisticsCsvColumns());
   for (size_t i = 1; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i].size(), header.size()) << i;
@@ -130,7 +131,11 @@ TEST(Batch, GoodAndFailingJobs) {
     EXPECT_EQ(row(good)[4], "ok") << good;
     EXPECT_EQ(row(good)[5], "") << good;
   }
-  EXPECT_EQ(row("urban")[6], "745");  // duration_s
+  // The bench check's verdict: the step cycle stays far behind its target.
+  EXPECT_EQ(row("urban")[6], "ok");
+  EXPECT_EQ(row("step")[6], "warn");
+  EXPECT_EQ(row("missing")[6], "");
+  EXPECT_EQ(row("urban")[7], "745");  // duration_s
   const std::string in = "in/";  // the jobs file's folder, as given
   EXPECT_EQ(row("missing")[4], "error");
   EXPECT_EQ(row("missing")[5],
@@ -141,7 +146,7 @@ TEST(Batch, GoodAndFailingJobs) {
       << row("badvehicle")[5];
   EXPECT_EQ(row("stops")[5].rfind("calculation stopped at time 0 s: gear 0 (neutral)", 0), 0u);
   EXPECT_EQ(row("fewfields")[5], "jobs file line 7: 2 fields, the header names 6");
-  EXPECT_EQ(row("missing")[6], "");  // no statistics for a failed job
+  EXPECT_EQ(row("missing")[7], "");  // no statistics for a failed job
 
   // Each good job's result file is the single run's; failed jobs leave none.
   EXPECT_EQ(f.dir.Read("results/urban.txt"), ReadSourceFile("tests/data/golden/urban.result"));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestUtil.h"
-#include "input/CurveLookup.h"
+#include "model/CurveLookup.h"
 
 namespace {
 

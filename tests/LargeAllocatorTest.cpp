@@ -1,25 +1,28 @@
-// The allocator of the trace: small and large blocks hold what is put into
-// them, and a vector growing across the size where blocks are mapped keeps
-// its elements.
+// The blocks of the trace: small and large blocks hold what is put into
+// them, and a block growing across the size where blocks are mapped, and on
+// beyond it, keeps its contents.
 #include <gtest/gtest.h>
-
-#include <vector>
 
 #include "context/LargeAllocator.h"
 #include "context/Trace.h"
 
 namespace {
 
-TEST(LargeAllocator, VectorsKeepTheirElementsAcrossTheMappedSize) {
-  std::vector<long, TLargeAllocator<long>> values;
-  const long n = static_cast<long>(3 * kLargeBlock / sizeof(long));
-  for (long i = 0; i < n; ++i) values.push_back(i * 7);
-  for (long i = 0; i < n; ++i) ASSERT_EQ(values[i], i * 7);
-  values.resize(10);
-  values.shrink_to_fit();
-  EXPECT_EQ(values.back(), 63);
-  std::vector<long, TLargeAllocator<long>> copy(values);
-  EXPECT_EQ(copy, values);
+TEST(LargeAllocator, BlocksKeepTheirContentsAcrossTheMappedSize) {
+  size_t bytes = 1000;
+  long* values = static_cast<long*>(AllocateBlock(bytes));
+  size_t count = 0;
+  // Grown by half each time, from small to several mapped blocks.
+  while (bytes < 3 * kLargeBlock) {
+    for (; (count + 1) * sizeof(long) <= bytes; ++count) values[count] = static_cast<long>(count) * 7;
+    size_t more = bytes + bytes / 2;
+    values = static_cast<long*>(ResizeBlock(values, bytes, more));
+    bytes = more;
+  }
+  for (size_t i = 0; i < count; ++i) ASSERT_EQ(values[i], static_cast<long>(i) * 7) << i;
+  values = static_cast<long*>(ResizeBlock(values, bytes, 80));  // back below the mapped size
+  EXPECT_EQ(values[9], 63);
+  FreeBlock(values, 80);
 }
 
 TEST(LargeAllocator, TheTraceHoldsLongPatterns) {

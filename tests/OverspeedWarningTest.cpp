@@ -131,7 +131,10 @@ TEST(Overspeed, ConvertDWarnsAndReportDShowsTheSameStretch) {
             std::string::npos)
       << rep.out;
   std::string html = c.dir.Read("out.html");
-  EXPECT_NE(html.find("<b>The engine runs above Nex</b> (2700 rpm) on 4 lines"), std::string::npos);
+  // The bench check at the top of the report names the same stretch.
+  EXPECT_NE(html.find("<td>engine speed above Nex</td><td>4860.9 rpm</td><td>at 12 s; 4 lines "
+                      "above Nex in 1 stretch: 12 s to 15 s</td>"),
+            std::string::npos);
   EXPECT_NE(html.find("<rect class=\"over\""), std::string::npos);
 }
 

@@ -49,7 +49,7 @@ TEST_F(PatternReader, GridPatternRecordsAndGearHandDown) {
     EXPECT_EQ(r.Fixed, (r.Time10 == 0 || r.Time10 == 50) ? 1 : 0) << r.Time10;
     EXPECT_EQ(r.StepLength, r.Time10 == 100 ? 0 : 10) << r.Time10;
   }
-  EXPECT_EQ(At(100).Vpattern, 20);
+  EXPECT_EQ(At(100).Vpattern(), 20);
   EXPECT_EQ(err, "");
 }
 
@@ -75,7 +75,7 @@ TEST_F(PatternReader, TimeBetweenGridPoints) {
 
 TEST_F(PatternReader, EqualTimeReplacesTheEarlierLine) {
   ASSERT_TRUE(Read("h\n0\t0\n5\t10\t2\n5\t30\t3\n8\t30\n"));
-  EXPECT_EQ(At(50).Vpattern, 30);
+  EXPECT_EQ(At(50).Vpattern(), 30);
   EXPECT_EQ(At(50).Gear, 3);
   EXPECT_EQ(At(0).Gear, 2);   // handed down by the first line at 5 s
   EXPECT_EQ(At(40).Gear, 2);
@@ -86,7 +86,7 @@ TEST_F(PatternReader, EqualTimeReplacesTheEarlierLine) {
 TEST_F(PatternReader, OnlyLineAtTimeZero) {
   ASSERT_TRUE(Read("h\n0\t15\t2\n"));
   ASSERT_EQ(proc.CalcData.size(), 1u);
-  EXPECT_EQ(At(0).Vpattern, 15);
+  EXPECT_EQ(At(0).Vpattern(), 15);
   EXPECT_EQ(At(0).StepLength, 0);
 }
 
@@ -122,7 +122,7 @@ TEST_F(PatternReader, ColumnRules) {
       continue;
     }
     ASSERT_NE(it, proc.CalcData.end()) << c.line;
-    EXPECT_EQ(it->Vpattern, c.speed) << c.line;
+    EXPECT_EQ(it->Vpattern(), c.speed) << c.line;
     EXPECT_EQ(it->Gear, c.gear) << c.line;
     EXPECT_EQ(it->Fixed, c.speed == 0 ? 1 : 0) << c.line;
   }

@@ -63,15 +63,18 @@ TEST(ReportD, ReportsAConversionAndMarksTheSameStretches) {
 
   std::string html = c.dir.Read("out.html");
   EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
-  EXPECT_EQ(Count(html, "<svg"), 6u);
-  // Self-contained: nothing to load from anywhere.
-  for (const char* external : {"http:", "https:", "<script", "<link", "<img", "@import"}) {
+  // Seven charts (the overview of the cycle among them), and the dot sizes
+  // of the operating-point legend.
+  EXPECT_EQ(Count(html, "<svg class=\"chart\""), 7u);
+  // Self-contained: nothing to load from anywhere; the one script is inline.
+  for (const char* external : {"http:", "https:", "<script src", "<link", "<img", "@import"}) {
     EXPECT_EQ(html.find(external), std::string::npos) << external;
   }
+  EXPECT_EQ(Count(html, "<script"), 2u);  // the cycle's rows and the script that zooms
   EXPECT_EQ(Count(html, "url("), Count(html, "url(#plot"));
-  // The stretch is shaded in the speed, engine speed and gear charts and
-  // listed in the table.
-  EXPECT_EQ(Count(html, "<rect class=\"far\""), 3u);
+  // The stretch is shaded in the overview, the speed, engine speed and gear
+  // charts and listed in the table.
+  EXPECT_EQ(Count(html, "<rect class=\"far\""), 4u);
   EXPECT_NE(html.find("<td class=\"v\">" + std::to_string(std::stoi(warned[0])) + " s</td>"),
             std::string::npos);
   for (const char* axis : {"time [s]", "speed [km/h]", "engine speed [rpm]",
@@ -90,7 +93,8 @@ TEST(ReportD, FolderArgumentAndReportName) {
       << r.out;
   EXPECT_TRUE(c.dir.Exists("my report.html"));
   EXPECT_FALSE(c.dir.Exists("drive.html"));
-  EXPECT_NE(c.dir.Read("my report.html").find("The vehicle follows the target"),
+  EXPECT_NE(c.dir.Read("my report.html")
+                .find("<td>far behind the target</td><td>never</td>"),
             std::string::npos);
 
   r = RunReportD(c.dir.path(), {"--no-report", "drive.res"});
@@ -136,12 +140,12 @@ TEST(ReportD, SeveralFoldersGiveOneCsvRowEach) {
   // One folder that cannot be reported on leaves the others' rows and fails.
   testutil::TempDir empty;
   r = RunReportD("/", {empty.path(), follows.dir.path(), "--no-report"});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(testutil::Lines(r.out).size(), 2u);
   EXPECT_EQ(r.err, "ReportD: " + empty.path() + ": holds no result file of ConvertD\n");
 }
 
-TEST(ReportD, BadInputEndsWithAMessageAndStatus1) {
+TEST(ReportD, BadInputEndsWithAMessageAndStatus3) {
   Conversion c(kDrivePattern, kTruckVehicle, kTruckCurve);
   ASSERT_EQ(c.Run().status, 0);
   std::string result = c.Result();
@@ -165,7 +169,7 @@ TEST(ReportD, BadInputEndsWithAMessageAndStatus1) {
   };
   for (const Case& k : cases) {
     testutil::RunResult r = RunReportD(k.dir, k.args);
-    EXPECT_EQ(r.status, 1) << k.message;
+    EXPECT_EQ(r.status, 3) << k.message;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind(k.message, 0), 0u) << r.err;
   }
@@ -174,7 +178,7 @@ TEST(ReportD, BadInputEndsWithAMessageAndStatus1) {
   // The same result with DATA naming another vehicle.
   c.dir.Write("DATA", "pattern.txt\nother.veh\ncurve.txt\n");
   testutil::RunResult r = RunReportD(c.dir.path(), {"out.txt"});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find("does not fit the gear ratios and tyre"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("was not made with the vehicle other.veh"), std::string::npos) << r.err;
   EXPECT_FALSE(c.dir.Exists("out.html"));
@@ -200,7 +204,7 @@ TEST(ReportD, CommandLine) {
   };
   for (const Case& k : cases) {
     testutil::RunResult r = RunReportD(dir.path(), k.args);
-    EXPECT_EQ(r.status, 2) << k.message;
+    EXPECT_EQ(r.status, 3) << k.message;
     EXPECT_EQ(r.err, k.message);
   }
   EXPECT_TRUE(dir.List().empty());
@@ -211,7 +215,7 @@ TEST(ReportD, ReportOfAResultFileNamedHtmlIsRefused) {
   ASSERT_EQ(c.Run({"out.html"}).status, 0);
   std::string before = c.dir.Read("out.html");
   testutil::RunResult r = RunReportD(c.dir.path(), {"out.html"});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "ReportD: out.html: the report would overwrite the result file\n");
   EXPECT_EQ(c.dir.Read("out.html"), before);
 }

@@ -1,7 +1,9 @@
 // End to end: the run sequence's console messages, exit statuses and result
-// file, and the guards of the result file.
+// file, and how the result file replaces an earlier one. The result names
+// that cannot be written are rows of the bad-input table (BadInputTest.cpp).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestUtil.h"
 
@@ -61,13 +63,6 @@ TEST(RunSequence, AsksForTheResultNameLast) {
   EXPECT_TRUE(c.dir.Exists("asked.txt"));
 }
 
-TEST(RunSequence, NoNameTypedIsAFailure) {
-  Conversion c(kIdlePattern, kTruckVehicle, kTruckCurve);
-  testutil::RunResult r = c.Run({}, "");
-  EXPECT_EQ(r.status, 255);
-  EXPECT_NE(r.out.find("\n\n\nThe file is not found.\nStopped with error.\n"), std::string::npos);
-}
-
 TEST(RunSequence, UnwritableResultKeepsTheOldFile) {
   Conversion c(kIdlePattern, kTruckVehicle, kTruckCurve);
   c.dir.Write("old.txt", "earlier result\n");
@@ -79,23 +74,6 @@ TEST(RunSequence, UnwritableResultKeepsTheOldFile) {
             std::string::npos);
   EXPECT_EQ(r.out.find("Convert finished!"), std::string::npos);
   EXPECT_EQ(c.dir.Read("old.txt"), "earlier result\n");
-}
-
-TEST(RunSequence, ResultNameOfAFolderFails) {
-  Conversion c(kIdlePattern, kTruckVehicle, kTruckCurve);
-  ASSERT_EQ(mkdir(c.dir.File("sub").c_str(), 0700), 0);
-  testutil::RunResult r = c.Run({"sub"});
-  EXPECT_EQ(r.status, 255);
-  EXPECT_NE(r.out.find("sub\n\nThe file is not found.\nStopped with error.\n"), std::string::npos);
-}
-
-TEST(RunSequence, ResultInAMissingFolderFails) {
-  Conversion c(kIdlePattern, kTruckVehicle, kTruckCurve);
-  testutil::RunResult r = c.Run({"no/such/folder/out.txt"});
-  EXPECT_EQ(r.status, 255);
-  EXPECT_NE(r.out.find("no/such/folder/out.txt\n\nThe file is not found.\nStopped with error.\n"),
-            std::string::npos);
-  EXPECT_NE(r.err.find("no/such/folder/out.txt"), std::string::npos);
 }
 
 TEST(RunSequence, ResultReplacesAnOldFileWhole) {
@@ -125,23 +103,20 @@ TEST(RunSequence, NewResultGetsPlainPermissions) {
   EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
 }
 
-TEST(RunSequence, ResultNameOfAnInputFileIsRefused) {
-  for (const char* name : {"DATA", "pattern.txt", "./vehicle.txt", "curve.txt"}) {
-    Conversion c(kIdlePattern, kTruckVehicle, kTruckCurve);
-    std::string before = c.dir.Read(std::string(name).substr(std::string(name)[0] == '.' ? 2 : 0));
-    testutil::RunResult r = c.Run({name});
-    EXPECT_EQ(r.status, 255) << name;
-    EXPECT_EQ(r.out.substr(r.out.size() - 20), "Stopped with error.\n") << name;
-    EXPECT_NE(r.err.find("would overwrite the input file"), std::string::npos) << name;
-    EXPECT_EQ(c.dir.Read(std::string(name).substr(std::string(name)[0] == '.' ? 2 : 0)), before);
-  }
-}
-
-TEST(RunSequence, TypedResultNameOfAnInputFileIsRefused) {
+// A result name that is a symbolic link: the file it names is replaced, and
+// the link stays a link.
+TEST(RunSequence, ResultThroughALinkReplacesTheFileItNames) {
   Conversion c(kIdlePattern, kTruckVehicle, kTruckCurve);
-  testutil::RunResult r = c.Run({}, "pattern.txt\n");
-  EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(c.dir.Read("pattern.txt"), kIdlePattern);
+  c.dir.Write("real.txt", "earlier result\n");
+  ASSERT_EQ(symlink("real.txt", c.dir.File("out.txt").c_str()), 0);
+  testutil::RunResult r = c.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  struct stat st;
+  ASSERT_EQ(lstat(c.dir.File("out.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(c.dir.Read("real.txt").rfind(kHeader, 0), 0u);
+  EXPECT_EQ(c.dir.List(), (std::vector<std::string>{"DATA", "curve.txt", "out.txt",
+                                                    "pattern.txt", "real.txt", "vehicle.txt"}));
 }
 
 }  // namespace

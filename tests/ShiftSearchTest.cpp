@@ -279,4 +279,75 @@ TEST_F(T3Setting, TooDeepNestingEndsTheConversion) {
   EXPECT_NE(p.CalcError.find("nest too deeply"), std::string::npos) << p.CalcError;
 }
 
+// A deceleration run keeps the gear of the record before it: the shift
+// clock runs on by the steps, and the reached speed is carried forward with
+// the accelerations stored on the records (here -2 km/h per s from 40 km/h),
+// which are then recomputed from the reached speeds.
+TEST_F(ShiftSearch, T6SetKeepsTheGearAndCarriesTheSpeed) {
+  Trace({40, 36, 32, 28, 24}, 0);
+  Rec(0)->Gear = 4;
+  Rec(0)->GearTime = 50;
+  for (int i = 0; i < 5; ++i) Rec(i)->AccMs2 = -2.0 * 1000 / 3600;
+  Rec(2)->Gear = 0;  // overwritten by the run's gear before the walk
+  ASSERT_TRUE(p.Calculate_T6Set(Rec(1), Rec(4)));
+  const double speeds[] = {40, 38, 36, 34};
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(Rec(i)->Gear, 4) << i;
+    EXPECT_EQ(Rec(i)->GearTime, 50 + 10 * i) << i;
+    EXPECT_DOUBLE_EQ(Rec(i)->Vreal, speeds[i]) << i;
+  }
+  // The accelerations from the record before the run to the one before
+  // its end, from the speeds reached: -2 km/h per s.
+  for (int i = 0; i <= 2; ++i) EXPECT_NEAR(Rec(i)->AccMs2, -2.0 * 1000 / 3600, 1e-12) << i;
+  EXPECT_EQ(Rec(4)->Gear, 0);  // the record after the run is not touched
+  EXPECT_EQ(Rec(4)->Vreal, 0);
+
+  // In neutral the run's records are skipped; a gear without a ratio stops
+  // the calculation.
+  Trace({40, 36, 32}, 0);
+  ASSERT_TRUE(p.Calculate_T6Set(Rec(1), p.CalcData.end()));
+  EXPECT_EQ(Rec(1)->Vreal, 0);
+  Trace({40, 36, 32}, 9);
+  EXPECT_FALSE(p.Calculate_T6Set(Rec(1), p.CalcData.end()));
+  EXPECT_NE(p.CalcError.find("at time 1 s: gear 9 is not a gear of the vehicle"),
+            std::string::npos)
+      << p.CalcError;
+}
+
+// An acceleration or deceleration run always follows a record: one that
+// begins the trace stops the calculation with a reason instead of reading
+// before the first record.
+TEST_F(ShiftSearch, RunsThatBeginTheTraceStop) {
+  struct Case {
+    const char* name;
+    bool (*run)(TCalculateProc&);
+    const char* reason;
+  } cases[] = {
+      {"T3Set", [](TCalculateProc& p) {
+         TCalculateProc::Pos last = p.CalcData.end();
+         return p.Calculate_T3Set(p.CalcData.begin(), last);
+       },
+       "an acceleration begins the trace"},
+      {"acceleration",
+       [](TCalculateProc& p) {
+         return p.Calculate_Set_Acceleration(p.CalcData.begin(), p.CalcData.end());
+       },
+       "an acceleration begins the trace"},
+      {"T6Set",
+       [](TCalculateProc& p) { return p.Calculate_T6Set(p.CalcData.begin(), p.CalcData.end()); },
+       "a deceleration begins the trace"},
+      {"deceleration",
+       [](TCalculateProc& p) {
+         return p.Calculate_Set_Deceleration(p.CalcData.begin(), p.CalcData.end());
+       },
+       "a deceleration begins the trace"},
+  };
+  for (const Case& c : cases) {
+    Trace({20, 25, 30}, 3);
+    p.CalcError.clear();
+    EXPECT_FALSE(c.run(p)) << c.name;
+    EXPECT_EQ(p.CalcError, std::string("calculation stopped at time 0 s: ") + c.reason) << c.name;
+  }
+}
+
 }  // namespace

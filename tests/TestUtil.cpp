@@ -209,8 +209,7 @@ void MakeTrace(TCalculateProc& proc, const std::vector<double>& targets) {
     rec.Vtarget = targets[i];
     rec.StepLength = i + 1 < targets.size() ? 10 : 0;
     if (i + 1 < targets.size()) {
-      rec.AccKmhS = targets[i + 1] - targets[i];
-      rec.AccMs2 = rec.AccKmhS * 1000 / 3600;
+      rec.AccMs2 = (targets[i + 1] - targets[i]) * 1000 / 3600;
     }
     proc.CalcData.push_back(rec);
   }

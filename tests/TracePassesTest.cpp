@@ -2,6 +2,9 @@
 // marking of departures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+
 #include "TestUtil.h"
 
 namespace {
@@ -30,21 +33,19 @@ TEST_F(TracePasses, Pass1InterpolatesBetweenPatternPoints) {
   EXPECT_EQ(proc.CalcCursor, proc.CalcData.end());
   for (int t = 0; t < 10; ++t) {
     const stCalculateData& r = At(t * 10);
-    EXPECT_EQ(r.AccKmhS, 2);
     EXPECT_EQ(r.AccMs2, 2.0 * 1000 / 3600);
-    EXPECT_EQ(r.Vtarget, 2.0 * t);
-    EXPECT_EQ(r.SegTime, t);
+    EXPECT_EQ(r.Vtarget, 2.0 * t);  // the time in the segment is t
     EXPECT_EQ(r.Fixed, 1);
   }
   for (int t = 10; t < 20; ++t) {
     const stCalculateData& r = At(t * 10);
-    EXPECT_EQ(r.AccKmhS, 0);
+    EXPECT_EQ(r.AccMs2, 0);
     EXPECT_EQ(r.Vtarget, 20);
     EXPECT_EQ(r.Fixed, 0);
-    EXPECT_EQ(r.SegTime, t - 10);
   }
-  EXPECT_EQ(At(200).Vtarget, 0);  // the last pattern point closes no segment
-  EXPECT_EQ(At(200).SegTime, 0);
+  // The last pattern point closes no segment: its pattern speed does not
+  // stay as a target.
+  EXPECT_EQ(At(200).Vtarget, 0);
 }
 
 TEST_F(TracePasses, Pass1BeforeTheFirstPointAndBetweenGridPoints) {
@@ -52,12 +53,12 @@ TEST_F(TracePasses, Pass1BeforeTheFirstPointAndBetweenGridPoints) {
   ASSERT_TRUE(proc.Calculate_progress1());
   for (int t = 0; t < 5; ++t) {
     EXPECT_EQ(At(t * 10).Vtarget, 0);
-    EXPECT_EQ(At(t * 10).SegTime, 0);
+    EXPECT_EQ(At(t * 10).AccMs2, 0);
   }
   EXPECT_EQ(At(100).Vtarget, 2.0 * 5 + 10);
   EXPECT_EQ(At(105).Vtarget, 21);
-  EXPECT_EQ(At(110).SegTime, 0.5);
-  EXPECT_EQ(At(110).AccKmhS, 2);
+  // 0.5 s into the segment from 10.5 s, at 2 km/h per s.
+  EXPECT_EQ(At(110).AccMs2, 2.0 * 1000 / 3600);
   EXPECT_EQ(At(110).Vtarget, 2 * 0.5 + 21);
 }
 
@@ -75,20 +76,20 @@ TEST_F(TracePasses, BtwnCarASetIsAForwardDifference) {
   int i = 0;
   for (stCalculateData& r : proc.CalcData) {
     r.Vreal = speeds[i++];
-    r.AccKmhS = r.AccMs2 = 99;
+    r.AccMs2 = 99;
   }
+  auto acc = [](double kmhPerS) { return kmhPerS * 1000 / 3600; };
   TCalculateProc::Pos b = proc.CalcData.begin();
   proc.BtwnCarASet(b + 2, b + 4);  // moves back to records 1 and 2
-  EXPECT_EQ((b + 0)->AccKmhS, 99);
-  EXPECT_EQ((b + 1)->AccKmhS, 10.8 - 3.6);
-  EXPECT_EQ((b + 1)->AccMs2, (10.8 - 3.6) * 1000 / 3600);
-  EXPECT_EQ((b + 2)->AccKmhS, 0);
-  EXPECT_EQ((b + 3)->AccKmhS, 99);
+  EXPECT_EQ((b + 0)->AccMs2, 99);
+  EXPECT_EQ((b + 1)->AccMs2, acc(10.8 - 3.6));
+  EXPECT_EQ((b + 2)->AccMs2, 0);
+  EXPECT_EQ((b + 3)->AccMs2, 99);
   proc.BtwnCarASet(b, b + 1);  // from the first record: not moved
-  EXPECT_EQ(b->AccKmhS, 3.6);
+  EXPECT_EQ(b->AccMs2, acc(3.6));
   proc.BtwnCarASet(b + 3, proc.CalcData.end());
-  EXPECT_EQ((b + 3)->AccKmhS, 20 - 10.8);
-  EXPECT_EQ((b + 4)->AccKmhS, 99);  // the last record is never changed
+  EXPECT_EQ((b + 3)->AccMs2, acc(20 - 10.8));
+  EXPECT_EQ((b + 4)->AccMs2, 99);  // the last record is never changed
 }
 
 TEST_F(TracePasses, Pass2Modes) {
@@ -120,7 +121,6 @@ TEST_F(TracePasses, DeparturesAreMarked) {
   EXPECT_EQ(start.TKind, 2);
   EXPECT_EQ(start.GearTime, 30);
   EXPECT_EQ(start.Fixed, 0);
-  EXPECT_EQ(start.StartMark, 1);
   EXPECT_EQ(start.StepLength, 10);
   EXPECT_EQ(At(50).Mode, 5);
   EXPECT_EQ(At(50).TKind, 0);
@@ -148,6 +148,52 @@ TEST_F(TracePasses, DeparturesAreMarked) {
   proc.Calculate_progress2();
   proc.Calculate_T1T2Set();
   EXPECT_EQ(proc.CalcData.begin()->GearTime, 29);
+}
+
+// The run sequence takes Pass 1, Pass 2 and the T1/T2 setting in one walk;
+// on patterns of every kind (idle and driving stretches, corner points at
+// fractional times, a start in motion, repeated times) it leaves every
+// record as the three walks one after the other do.
+TEST(PrepareTrace, GivesWhatTheThreeStagesGive) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> pick(0, 9);
+  for (int trial = 0; trial < 60; ++trial) {
+    std::string pattern = "t\tv\n";
+    double t = trial % 3 == 0 ? 2.5 : 0;
+    for (int i = 0; i < 40; ++i) {
+      const int kind = pick(random);
+      const std::string speed = kind < 3 ? "IDLE" : std::to_string(kind * 7);
+      char time[32];
+      std::snprintf(time, sizeof time, "%g", t);
+      pattern += std::string(time) + "\t" + speed + (kind == 9 ? "\t2" : "") + "\n";
+      if (kind != 8) t += kind % 2 == 0 ? 1 : 0.5 + pick(random) * 1.5;  // 8: a time again
+    }
+    testutil::TempDir dir;
+    dir.Write("p.txt", pattern);
+    TCalculateProc apart, once;
+    apart.SetConstants();
+    once.SetConstants();
+    ASSERT_TRUE(apart.PtnRead(dir.File("p.txt")));
+    ASSERT_TRUE(once.PtnRead(dir.File("p.txt")));
+    ASSERT_TRUE(apart.Calculate_progress1() && apart.Calculate_progress2() &&
+                apart.Calculate_T1T2Set());
+    ASSERT_TRUE(once.PrepareTrace());
+    ASSERT_EQ(apart.CalcData.size(), once.CalcData.size());
+    for (size_t i = 0; i < once.CalcData.size(); ++i) {
+      const stCalculateData& a = apart.CalcData.begin()[i];
+      const stCalculateData& b = once.CalcData.begin()[i];
+      ASSERT_TRUE(a.Time10 == b.Time10 && a.Vtarget == b.Vtarget && a.AccMs2 == b.AccMs2 &&
+                  a.Mode == b.Mode && a.TKind == b.TKind && a.Fixed == b.Fixed &&
+                  a.GearTime == b.GearTime && a.StepLength == b.StepLength && a.Gear == b.Gear)
+          << "trial " << trial << ", record at " << a.Time10 / 10 << " s: target "
+          << a.Vtarget << " / " << b.Vtarget << ", mode " << int(a.Mode) << " / "
+          << int(b.Mode) << ", kind " << int(a.TKind) << " / " << int(b.TKind) << ", fixed "
+          << int(a.Fixed) << " / " << int(b.Fixed) << ", clock " << a.GearTime << " / "
+          << b.GearTime << ", step " << a.StepLength << " / " << b.StepLength << "\n"
+          << pattern;
+    }
+    EXPECT_EQ(once.CalcCursor, once.CalcData.end());
+  }
 }
 
 }  // namespace

@@ -128,8 +128,9 @@ TEST(TorqueDemand, FormulaAndFullLoadLimit) {
   p.MaxTorque.assign({a, b});
   double te;
   ASSERT_EQ(p.GetTe_NotRevise(3, 0, 0, 0, te), 1);
-  double r = 0.5, iN = 8.0, g = 9.8;
-  EXPECT_EQ(te, (g * r) / (iN * 0.95 * 0.95) * (p.GetCarWeight(true, 3) / g * 0 + p.CalcRL(0)));
+  // At rest the demand is the rolling resistance, 17.6 + 0.00513 x 4055 kg =
+  // 38.40215 kgf, carried back through 9.8 x 0.5 m / (8 x 0.95 x 0.95).
+  EXPECT_DOUBLE_EQ(te, 26.062400969529087);
   // Demand above full load at a positive engine speed: exactly full load.
   double unlimited;
   ASSERT_EQ(p.GetTe_NotRevise(1, 20, 4, 1500, unlimited), 1);
@@ -150,7 +151,7 @@ TEST(TorqueDemand, FormulaAndFullLoadLimit) {
   EXPECT_LT(te, 0);
   double t4;
   ASSERT_EQ(p.GetTe_NotRevise(4, 0, 0, 0, t4), 1);
-  EXPECT_EQ(t4, (g * r) / (4.0 * 0.98 * 0.95) * (p.GetCarWeight(true, 4) / g * 0 + p.CalcRL(0)));
+  EXPECT_DOUBLE_EQ(t4, 50.529144736842106);  // 9.8 x 0.5 / (4 x 0.98 x 0.95) x 38.40215
   // Beyond the extrapolated zero of a falling curve the limit is negative.
   b.Te = 300;
   p.MaxTorque.assign({a, b});

@@ -99,8 +99,8 @@ class TBatch {
  private:
   bool TakeJob(stBatchJob& job, size_t& seq);
   std::string Convert(const stBatchJob& job, bool& failed);
-  std::string Row(const stBatchJob& job, const std::string& error,
-                  const stReportStats* stats) const;
+  std::string Row(const stBatchJob& job, const std::string& error, const stReportStats* stats,
+                  const stBenchCheck* check) const;
   void Deliver(size_t seq, std::string row, bool failed);
   void Work();
 
@@ -146,10 +146,12 @@ bool TBatch::TakeJob(stBatchJob& job, size_t& seq) {
 }
 
 std::string TBatch::Row(const stBatchJob& job, const std::string& error,
-                        const stReportStats* stats) const {
+                        const stReportStats* stats, const stBenchCheck* check) const {
   std::string row = std::to_string(job.Number) + "," + CsvField(job.Name);
   for (const std::string& e : job.Extra) row += "," + CsvField(e);
   row += error.empty() ? ",ok," : ",error," + CsvField(error);
+  row += ",";
+  if (check != nullptr) row += CheckStatusName(check->Status);
   if (stats != nullptr) {
     row += "," + StatisticsCsvValues(*stats);
   } else {
@@ -160,7 +162,7 @@ std::string TBatch::Row(const stBatchJob& job, const std::string& error,
 
 std::string TBatch::Convert(const stBatchJob& job, bool& failed) {
   failed = true;
-  if (!job.Error.empty()) return Row(job, job.Error, nullptr);
+  if (!job.Error.empty()) return Row(job, job.Error, nullptr, nullptr);
   stConversionJob input;
   input.Pattern.Name = InFolder(folder_, job.Pattern);
   input.Vehicle.Name = InFolder(folder_, job.Vehicle);
@@ -172,10 +174,12 @@ std::string TBatch::Convert(const stBatchJob& job, bool& failed) {
   options.KeepText = false;
   options.KeepRows = false;
   options.KeepConsole = false;
+  options.Check = true;
+  options.Limits = options_.Limits;
   stConversionResult result = ::Convert(std::move(input), options);
-  if (!result.Ok()) return Row(job, result.Error, nullptr);
+  if (!result.Ok()) return Row(job, result.Error, nullptr, nullptr);
   failed = false;
-  return Row(job, "", &result.Stats);
+  return Row(job, "", &result.Stats, &result.Check);
 }
 
 // Writes the rows that are now next in order.
@@ -265,7 +269,7 @@ int TBatch::Run() {
 std::string BatchSummaryHeader(const std::vector<std::string>& extraColumns) {
   std::string header = "job,name";
   for (const std::string& c : extraColumns) header += "," + CsvField(c);
-  return header + ",status,error," + StatisticsCsvColumns();
+  return header + ",status,error,check," + StatisticsCsvColumns();
 }
 
 int RunBatch(const stBatchOptions& options) { return TBatch(options).Run(); }

@@ -3,7 +3,8 @@
 // per job in the jobs file's order, and optionally each job's result file.
 //
 //   ConvertD --batch JOBS.csv [-j N] [--out DIR] [--summary FILE]
-//            [--slice K/M] [--recover] [--strict]
+//            [--slice K/M] [--recover] [--strict] [--max-dn RPM_PER_S]
+//            [--max-dt NM_PER_S]
 //
 // Results never depend on the number of threads: every job is converted on
 // its own, and the rows are written in the order of the jobs file. A job
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "report/BenchCheck.h"
+
 struct stBatchOptions {
   std::string JobsFile;
   int Threads = 0;          // 0: one per core
@@ -21,6 +24,7 @@ struct stBatchOptions {
   std::string SummaryFile;  // empty: standard output
   bool Recover = false;
   bool Strict = false;
+  stBenchLimits Limits;     // the ramps of the bench check (--max-dn, --max-dt)
   size_t SliceK = 1;        // run the jobs K, K + M, K + 2M ... (jobs count from 1)
   size_t SliceM = 1;
 };

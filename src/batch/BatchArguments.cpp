@@ -73,6 +73,15 @@ bool ParseBatchArguments(const std::vector<std::string>& args, stBatchOptions& o
       options.Recover = true;
     } else if (a == "--strict") {
       options.Strict = true;
+    } else if (a == "--max-dn" || a == "--max-dt") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      const double limit = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || !(limit > 0) || !(limit < 1e9)) {
+        error = a + " " + v + ": the limit is a number above 0";
+        return false;
+      }
+      (a == "--max-dn" ? options.Limits.MaxDnPerS : options.Limits.MaxDtPerS) = limit;
     } else {
       error = "unknown argument " + a + " in batch mode; see ConvertD --help";
       return false;

@@ -15,11 +15,14 @@
 #include "context/Records.h"
 #include "context/Trace.h"
 #include "input/InputWarnings.h"
+#include "model/GearModel.h"
 #include "model/SpeedMemo.h"
 #include "output/Console.h"
 #include "output/ResultRow.h"
+#include "output/StretchPoints.h"
 
 class CCsvFile;
+class TLineReader;
 
 // One input file of a conversion: read from the file Name or, when HasText,
 // given as Text, Name then only naming it in messages.
@@ -70,8 +73,9 @@ class TCalculateProc {
   // The vehicle specification: its values, the engine speeds derived from
   // them, and the checks that keep the formulas sound.
   bool ReadVehicle(const std::string& fileName);
+  // The driving pattern: the trace, one record per grid second and per
+  // pattern line, each with its step length (input/PtnRead.cpp).
   bool PtnRead(const std::string& fileName);
-  void BtwnTimeSet(Pos first, Pos last);
   int ReadMaxTorqueData(const std::string& fileName);
   double GetLineReviseMaxTorque(double ne);
   bool GetExceedF();
@@ -95,6 +99,9 @@ class TCalculateProc {
   void BtwnCarASet(Pos first, Pos last);
   bool Calculate_progress2();
   bool Calculate_T1T2Set();
+  // The three stages above in one walk over the trace, with what they give
+  // one after the other (passes/TraceWalks.h).
+  bool PrepareTrace();
   bool Calculate_progress3();
   bool Calculate_SetIDLE(Pos first, Pos last);
   bool Calculate_Set_Start(Pos first, Pos last);
@@ -124,40 +131,43 @@ class TCalculateProc {
   // the engine runs above Nex (output/OverspeedWarning.h).
   void WarnStretches();
 
-  // Members, in the order of the conversion context.
-  std::string OutFileName;
-  double Pi;
-  double TimeStep;
-  int GearNum;
-  double Payload;
-  double W0;
-  double Crew;
-  double CrewUnitWeight;
-  double TestW0;
-  double TestPayload;
-  double RotCoefA;
-  double RotCoefB;
-  double TireRadius;
-  double Height;
-  double Width;
-  double NecPercent;
-  double NesPercent;
-  double Nec;
-  double Nes;
-  double Nrate;
-  double Nex;
-  double Nidle;
-  std::vector<double> GearRatio;
-  double FinalRatio;
-  double FinalEfficiency;
-  int LowestShiftGear;
-  double ShiftTime;
-  double MaxNe;
-  double Gravity;
+  // Members, in the order of the conversion context. The constants get
+  // their values from SetConstants, the rest from the vehicle file (line
+  // numbers for G gears) and what follows from them.
+  std::string OutFileName;  // the result file; empty: asked for when written
+  double Pi;                // 3.14, the pi of every speed conversion
+  double TimeStep;          // s, the spacing of the trace's grid: 1
+  int GearNum;              // gears, line 7 (7 when not given)
+  double Payload;           // kg, line 2
+  double W0;                // kg, empty vehicle, line 1
+  double Crew;              // persons, line 3
+  double CrewUnitWeight;    // kg per person: 55
+  double TestW0;            // kg, the vehicle in the test mass: W0
+  double TestPayload;       // kg, the payload in the test mass: half of it
+  double RotCoefA;          // of the ratio squared in the rotating mass: 0.03
+  double RotCoefB;          // constant term of the rotating mass: 0.07
+  double TireRadius;        // m, line 6
+  double Height;            // m, line 4
+  double Width;             // m, line 5
+  double NecPercent;        // %, Nec's place in the engine range: 4
+  double NesPercent;        // %, Nes's place in the engine range: 5
+  double Nec;               // rpm, below it the clutch is released
+  double Nes;               // rpm, the least engine speed while accelerating
+  double Nrate;             // rpm, rated speed, line G + 10
+  double Nex;               // rpm, upper limit of the engine speed, line G + 11
+  double Nidle;             // rpm, line G + 9
+  std::vector<double> GearRatio;  // ratios of gears 1 to G, lines 8 to G + 7
+  double FinalRatio;        // line G + 8
+  double FinalEfficiency;   // 0.95
+  int LowestShiftGear;      // the start gear and lowest gear of the shift searches: 2
+  double ShiftTime;         // s, in a gear before the next shift, and the window: 3
+  double MaxNe;             // rpm, Nrate without its fraction: the top of the range
+  double Gravity;           // m/s², 9.8
   TCalcData CalcData;
   Pos CalcCursor;
   TOrderedSet<MAX_TORQUE> MaxTorque;
   TOrderedSet<MAX_TORQUE>::iterator MaxTorqueCursor;
+  size_t MaxTorqueHint = 0;  // MaxTorqueCursor's index, tried first by the next lookup
   TOrderedSet<stExceedForce> ExceedForce;
   TOrderedSet<stExceedForce>::iterator ExceedForceCursor;
 
@@ -178,6 +188,10 @@ class TCalculateProc {
   stInputSources Inputs;
   stResultTargets ResultTargets;
 
+  // The lines the warnings after the conversion need, gathered by the
+  // result writer (output/StretchPoints.h).
+  TStretchPoints StretchPoints;
+
   // --recover: the gear searches may leave a gear held at Nex far below
   // the target (shift/Recovery.cpp). Off, the conversion is the method's.
   bool Recover = false;
@@ -196,6 +210,9 @@ class TCalculateProc {
   // Why the conversion could not go on: one line for standard error, set by
   // the first calculation failure and printed by the run sequence.
   std::string CalcError;
+  // True once a calculation failure was recorded: every search and pass
+  // then stops.
+  bool Stopped() const { return !CalcError.empty(); }
   bool CalcFailure(Pos record, int gear);
   bool CalcFailure(Pos record, const std::string& reason);
 
@@ -205,15 +222,21 @@ class TCalculateProc {
   Pos WindowEnd(Pos x, double seconds);
   double StepDeficit(Pos x);
   bool GearDown(int gear, double& ndown);
-  bool EnterSearch();
+  friend class TSearchScope;
+  bool ChooseStartGear(Pos first, Pos last, int& gear, int& clock, bool& reselected);
+  bool DecideShift(Pos x, Pos last, int gearBefore, double ne, double acc, int& gear);
+  void BookGear(Pos x, Pos last, int gear, int gearBefore, bool evaluated, bool& reselected,
+                int clock, int step);
   int RecoverReengagement(Pos first, int gear);
   int RecoverGovernorUpshift(Pos x, int gear, double ne);
-  void LeaveSearch() { --SearchDepth; }
-  int SearchDepth = 0;
+  int SearchDepth = 0;  // gear-up and rated-speed searches under way (shift/ShiftCommon.h)
 
  public:
   // Answers of CalcTeMaxSp, kept while Pass 3 runs (model/SpeedMemo.h).
   TSpeedMemo SpeedMemo;
+  // The gears' constants, worked out once while Pass 3 runs
+  // (model/GearModel.h).
+  TGearModels GearModels;
   // Iterations of its search, counted for the model benchmark only
   // (model/SearchStats.h).
   mutable long long SearchIterations = 0;
@@ -222,6 +245,10 @@ class TCalculateProc {
   bool CheckVehicle(const std::string& fileName);
   void WarnOfVehicle(const std::string& fileName, int lineCount, CCsvFile& spec);
   void WarnOfPatternGears(const std::string& patternName);
+  bool OpenPattern(TLineReader& reader, const std::string& fileName, std::string& why);
+  bool BuildTrace(TLineReader& reader, const std::string& fileName, size_t& closeAt);
+  bool ReportCloseRecords(const std::string& fileName, size_t closeAt);
+  int PatternRecordLine(const std::string& fileName, size_t index);
   bool CheckInput(const stInputFile& input, const std::string& name, int dataLine,
                   const char* what);
   bool InputText(stInputFile& input, const std::string& name, std::string& content,

@@ -3,29 +3,46 @@
 #ifndef CONVERTD_CONTEXT_RECORDS_H_
 #define CONVERTD_CONTEXT_RECORDS_H_
 
-// One point of the trace. A new record is all zero except what its creator
-// (the pattern reader) sets.
+// One point of the trace. A long pattern's trace holds millions of these,
+// and taking up fresh memory costs more than the conversion of what is in
+// it, so a record keeps only what the passes read, each in the narrowest
+// type that holds every value exactly: 64 bytes. Values the passes work out
+// and no one reads again (the segment time and the acceleration in km/h per
+// s of Pass 1, the running resistance of the phase setters, the start mark)
+// are not kept. A new record is all zero except what its creator (the
+// pattern reader) sets.
 struct stCalculateData {
-  double Time10 = 0;         // time in 0.1 s; equal to the record's key
-  int TKind = 0;             // 0 ordinary, 2 start record, 3 gear-change record
-  int Gear = 0;              // gear in use; 0 is neutral
-  int GearTime = 0;          // 0.1 s since the last start or gear change
-  int StepLength = 0;        // 0.1 s to the next record; 0 on the last one
-  int PatternMark = 0;       // 1 on records made from a pattern line
-  int PrintMark = 0;         // 1 when the record goes to the result file
-  unsigned char Fixed = 0;   // flag, see the passes
-  unsigned char StartMark = 0;
-  int Mode = 0;              // driving mode: 0 stand, 1 start, 2, 4 decel, 5 drive
-  double Vpattern = 0;       // km/h, pattern speed on a pattern record
-  double AccKmhS = 0;        // km/h per s, acceleration to the next record
-  double AccMs2 = 0;         // m/s², the same acceleration
-  double SegTime = 0;        // s since the start of the pattern segment
-  double Vtarget = 0;        // km/h, interpolated target speed
-  double Vreal = 0;          // km/h, speed actually reached
-  double Ne = 0;             // rpm, engine speed
-  double Te = 0;             // N·m, engine torque
-  double RL = 0;             // kgf, running resistance
+  double Time10 = 0;   // time in 0.1 s; equal to the record's key
+  // km/h, the target speed interpolated by Pass 1. Before Pass 1 it holds
+  // the pattern speed of a pattern record (0 on the others), which only
+  // Pass 1 reads: see Vpattern().
+  double Vtarget = 0;
+  double Vreal = 0;    // km/h, the speed actually reached
+  double Ne = 0;       // rpm, engine speed
+  double Te = 0;       // N·m, engine torque
+  double AccMs2 = 0;   // m/s², acceleration from this record to the next
+  int Gear = 0;        // gear in use; 0 is neutral (a pattern may give any number)
+  int GearTime = 0;    // 0.1 s since the last start or gear change
+  int StepLength = 0;  // 0.1 s to the next record, truncated; 0 on the last one
+  unsigned char TKind = 0;  // 0 ordinary, 2 start record, 3 gear-change record
+  // Driving mode: 0 standstill, 1 start, 2 moving from the first record on,
+  // 4 deceleration, 5 driving (accelerating or holding a speed).
+  unsigned char Mode = 0;
+  // 1 on a pattern record whose speed is 0, copied over its segment by Pass
+  // 1; 1 where a phase setter holds the engine at idle or Nec without
+  // torque, or ends the start following; 0 on start records.
+  unsigned char Fixed = 0;
+  unsigned char PatternMark : 1;  // made from a pattern line
+  unsigned char PrintMark : 1;    // goes to the result file (every record does)
+
+  stCalculateData() : PatternMark(0), PrintMark(0) {}
+
+  // The pattern speed of a pattern record (km/h, 0 for IDLE), until Pass 1
+  // replaces it by the target speed.
+  double Vpattern() const { return Vtarget; }
+  void SetVpattern(double v) { Vtarget = v; }
 };
+static_assert(sizeof(stCalculateData) <= 64, "a trace record takes up 64 bytes at most");
 
 // One point of the full-load curve; points are ordered by engine speed alone.
 struct MAX_TORQUE {

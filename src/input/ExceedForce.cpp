@@ -1,5 +1,6 @@
 // The per-gear force table: ratio, efficiency, torque reserve and downshift
-// engine speed of every gear, and the transmission efficiency of a gear.
+// engine speed of every gear, and the transmission efficiency of a gear. The
+// shift searches look a gear's downshift speed up (shift/ShiftCommon.cpp).
 #include "context/CalculateProc.h"
 
 namespace {
@@ -42,14 +43,4 @@ double TCalculateProc::GetGearPass(int gear) {
   // A gear outside the ratio list has no efficiency of its own.
   if (gear < 1 || gear > static_cast<int>(GearRatio.size())) return 1.0;
   return GearRatio[gear - 1] == 1.0 ? 0.98 : 0.95;
-}
-
-// The downshift engine speed of a gear; false when the gear has no row.
-bool TCalculateProc::GearDown(int gear, double& ndown) {
-  stExceedForce key;
-  key.GearNo = gear;
-  TOrderedSet<stExceedForce>::iterator row = ExceedForce.find(key);
-  if (row == ExceedForce.end()) return false;
-  ndown = row->Ndown;
-  return true;
 }

@@ -6,7 +6,7 @@
 #include "context/CalculateProc.h"
 #include "input/CommFun.h"
 #include "input/CurveFile.h"
-#include "input/CurveLookup.h"
+#include "model/CurveLookup.h"
 
 int TCalculateProc::ReadMaxTorqueData(const std::string& fileName) {
   const char* file = fileName.c_str();
@@ -35,13 +35,16 @@ int TCalculateProc::ReadMaxTorqueData(const std::string& fileName) {
 }
 
 // The curve's own lookup; the segment and the line are those of
-// CurveLookup.h, which the attainable-speed search uses directly.
+// CurveLookup.h, which the attainable-speed search uses directly. The
+// cursor is left on the point found, and the next lookup tries it first:
+// the passes ask at engine speeds near the one before, and a point that
+// passes CurveValueNear's tests is the one the ordered search would find.
 double TCalculateProc::GetLineReviseMaxTorque(double ne) {
   // An empty curve, or a single point, gives no line to follow.
   const size_t count = MaxTorque.size();
   if (count < 2) return 0;
   const MAX_TORQUE* points = &*MaxTorque.begin();
-  const size_t b = CurveUpperIndex(points, count, ne);
-  MaxTorqueCursor = MaxTorque.begin() + b;
-  return CurveValue(points, count, b, ne);
+  const double value = CurveValueNear(points, count, ne, MaxTorqueHint);
+  MaxTorqueCursor = MaxTorque.begin() + MaxTorqueHint;
+  return value;
 }

@@ -64,11 +64,9 @@ double TCommFun::StrToValue(std::string_view text, size_t& used) {
   const char* last = text.data() + i;
   double value = 0.0;
   std::from_chars_result r = std::from_chars(first, last, value, std::chars_format::general);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Overflow or underflow: strtod gives the infinity or the tiny value.
-    std::string copy(first, last);
-    value = std::strtod(copy.c_str(), nullptr);
-  } else if (r.ec != std::errc() || r.ptr != last) {
+  if (r.ec != std::errc() || r.ptr != last) {
+    // Overflow or underflow (strtod gives the infinity or the tiny value),
+    // or a number from_chars does not take whole.
     std::string copy(first, last);
     value = std::strtod(copy.c_str(), nullptr);
   }

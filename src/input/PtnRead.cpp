@@ -2,14 +2,19 @@
 // of a regular grid plus one record per pattern line, in ascending time.
 // Each line after the header holds a time, a speed (or IDLE) and optionally
 // a gear (input/PatternLine.h).
-#include <algorithm>
+//
+// The pattern is read once, as lines from the file (input/LineReader.h),
+// and the trace built as the lines come: the grid records below each
+// pattern time, then its pattern record. Nothing of a line is kept beside
+// the trace, which grows in place (context/Trace.h): a long pattern's trace
+// is hundreds of megabytes, and the file's text or a list of its lines
+// beside it would take up as much again.
 #include <cmath>
 #include <string_view>
-#include <vector>
 
 #include "context/CalculateProc.h"
-#include "context/LargeAllocator.h"
 #include "input/CommFun.h"
+#include "input/LineReader.h"
 #include "input/PatternLine.h"
 #include "input/PatternWarnings.h"
 
@@ -17,40 +22,88 @@ namespace {
 
 const size_t kPatternLineBuffer = 1024;
 const double kMaxEndTime = 10000000;  // s; a longer grid would not fit in memory
-
-// What the building of the trace needs of a data line: a long pattern has
-// as many of these as records, so they are kept small.
-struct PatternPoint {
-  double time;
-  double speed;
-  int lineNo;
-  int gear;  // the line's gear, or the one carried over from an earlier line
-};
+const size_t kNoRecord = static_cast<size_t>(-1);
 
 }  // namespace
 
+// Opens the pattern: the given text, or the file.
+bool TCalculateProc::OpenPattern(TLineReader& reader, const std::string& fileName,
+                                 std::string& why) {
+  if (Inputs.Pattern.HasText) {
+    reader.OpenText(Inputs.Pattern.Text);
+    return true;
+  }
+  return reader.OpenFile(fileName, why);
+}
+
 bool TCalculateProc::PtnRead(const std::string& fileName) {
   const char* file = fileName.c_str();
-  std::string content, why;
-  if (!InputText(Inputs.Pattern, fileName, content, why)) {
-    Console->Printf("%s\n\nThe name file is not found.\n", file);
-    Console->Flush();
-    if (!why.empty()) ReportError("%s: %s", file, why.c_str());
+  TLineReader reader(kPatternLineBuffer);
+  std::string why;
+  CalcData.clear();
+  const bool opened = OpenPattern(reader, fileName, why);
+  size_t closeAt = kNoRecord;
+  if (opened && !BuildTrace(reader, fileName, closeAt)) {
+    CalcData.clear();
     return false;
   }
+  if (!opened || !reader.Error().empty()) {
+    if (why.empty()) why = reader.Error();
+    CalcData.clear();
+    Console->Printf("%s\n\nThe name file is not found.\n", file);
+    Console->Flush();
+    ReportError("%s: %s", file, why.c_str());
+    return false;
+  }
+  const bool sound = closeAt == kNoRecord || ReportCloseRecords(fileName, closeAt);
+  // The text given is not needed any more.
+  std::string().swap(Inputs.Pattern.Text);
+  return sound;
+}
 
-  // First reading: the data lines and the end time T, with the checks that
-  // keep the trace buildable. Room for one point per line of the file.
-  std::vector<PatternPoint, TLargeAllocator<PatternPoint>> lines;
-  lines.reserve(std::count(content.begin(), content.end(), '\n') + 1);
-  size_t pos = 0;
+// Reads the data lines, checking and warning of each, and builds the trace.
+// The grid holds every t = 0, 1, 2 ... below the end time T, the time of the
+// last data line; pattern records replace the grid record of their time or
+// fall between two. The lines come in ascending time, so the trace is built
+// by merging the two in key order: before a pattern record go the grid
+// records below its time, and after the last one no grid record is left.
+// Each record appended gives the one before it its step length, the time to
+// it; closeAt is the index of the first record less than a tenth of a
+// second before the next. False at the first line that cannot be part of a
+// trace, and for an end time beyond kMaxEndTime (named with the last line).
+bool TCalculateProc::BuildTrace(TLineReader& reader, const std::string& fileName,
+                                size_t& closeAt) {
+  const char* file = fileName.c_str();
+  auto append = [&](const stCalculateData& rec) {
+    if (!CalcData.empty()) {
+      stCalculateData& before = CalcData.back();
+      before.StepLength = static_cast<int>(rec.Time10 - before.Time10);
+      if (rec.Time10 - before.Time10 < 1 && closeAt == kNoRecord) closeAt = CalcData.size() - 1;
+    }
+    CalcData.push_back(rec);
+  };
+  double gridTime = 0;
+  auto emitGridBelow = [&](double key) {
+    while (gridTime * 10 < key) {
+      stCalculateData rec;
+      rec.Time10 = gridTime * 10;
+      rec.PrintMark = 1;
+      append(rec);
+      gridTime += TimeStep;
+    }
+  };
+
   std::string_view text;
   int lineNo = 0;
-  double endTime = 0;
+  bool haveLast = false;
+  double tp = 0;      // the time of the previous data line
+  int lastLine = 0;   // its line
   int carriedGear = 0;
-  while (TCommFun::NextLine(content, pos, kPatternLineBuffer, text)) {
+  size_t dataLines = 0;
+  bool tooLong = false;  // past kMaxEndTime: the lines are only checked
+  while (reader.Next(text)) {
     ++lineNo;
-    if (text.back() != '\n' && pos < content.size()) {
+    if (text.back() != '\n' && reader.More()) {
       WarnOfSplitPatternLine(Warnings, fileName, lineNo, kPatternLineBuffer);
     }
     TPatternValues pl;
@@ -80,12 +133,11 @@ bool TCalculateProc::PtnRead(const std::string& fileName) {
                   TCommFun::Quote(speedText).c_str());
       return false;
     }
-    if (!lines.empty() && pl.time < lines.back().time) {
+    if (haveLast && pl.time < tp) {
       ReportError("%s: line %d: time %s is smaller than the time %g of line %d", file, lineNo,
-                  TCommFun::Quote(timeText).c_str(), lines.back().time, lines.back().lineNo);
+                  TCommFun::Quote(timeText).c_str(), tp, lastLine);
       return false;
     }
-    endTime = pl.time;
     if (pl.hasGear) {
       carriedGear = pl.gear;
       if (pl.gear > 0) {
@@ -93,97 +145,90 @@ bool TCalculateProc::PtnRead(const std::string& fileName) {
         ++seen->second.second;
       }
     }
-    lines.push_back(PatternPoint{pl.time, pl.speed, lineNo, carriedGear});
-  }
-  Warnings.EndFile(fileName);
-  // The text is not needed any more: free it before the trace is built.
-  std::string().swap(content);
-  if (endTime > kMaxEndTime) {
-    ReportError("%s: line %d: end time %g s is above %g s", file, lines.back().lineNo,
-                       endTime, kMaxEndTime);
-    return false;
-  }
-  if (lines.empty()) {
-    Warnings.Add(fileName, 0, "no data lines",
-                 "the pattern has no data lines: the trace is empty");
-  }
-
-  // The grid holds every t = 0, 1, 2 ... below T; pattern records replace
-  // the grid record of their time or fall between two. The lines come in
-  // ascending time, so the trace is built by merging the two in key order.
-  CalcData.clear();
-  size_t gridCount = 0;
-  for (double t = 0; t < endTime; t += TimeStep) ++gridCount;
-  CalcData.reserve(gridCount + lines.size());
-  double gridTime = 0;
-  auto emitGridBelow = [&](double key) {
-    while (gridTime < endTime && gridTime * 10 < key) {
-      stCalculateData rec;
-      rec.Time10 = gridTime * 10;
-      rec.PrintMark = 1;
-      CalcData.push_back(rec);
-      gridTime += TimeStep;
+    ++dataLines;
+    haveLast = true;
+    lastLine = lineNo;
+    tooLong = tooLong || pl.time > kMaxEndTime;
+    if (tooLong) {
+      tp = pl.time;
+      continue;
     }
-  };
 
-  // The line of each pattern record, in trace order.
-  std::vector<int, TLargeAllocator<int>> patternLineNos;
-  patternLineNos.reserve(lines.size());
-  double tp = 0;
-  for (const PatternPoint& pl : lines) {
-    double key = pl.time * 10;
+    const double key = pl.time * 10;
     emitGridBelow(key);
-    if (gridTime < endTime && gridTime * 10 == key) gridTime += TimeStep;  // replaced
+    if (gridTime * 10 == key) gridTime += TimeStep;  // replaced
     if (!CalcData.empty() && CalcData.back().Time10 == key) {
       CalcData.pop_back();  // an earlier line of the same time
-      patternLineNos.pop_back();
+      if (!CalcData.empty()) CalcData.back().StepLength = 0;
     }
     stCalculateData rec;
     rec.Time10 = key;
     rec.PatternMark = 1;
     rec.PrintMark = 1;
     rec.Fixed = pl.speed == 0 ? 1 : 0;
-    rec.Vpattern = pl.speed;
-    rec.Gear = pl.gear;
-    CalcData.push_back(rec);
-    patternLineNos.push_back(pl.lineNo);
+    rec.SetVpattern(pl.speed);
+    rec.Gear = carriedGear;
+    append(rec);
 
     // Hand the gear down to the records from the previous pattern point up
     // to this one, unless this line follows the previous one by one step.
     if (pl.time - tp != TimeStep) {
       Pos newRec = CalcData.end() - 1;
       for (Pos it = CalcData.find(tp * 10); it != CalcData.end() && it != newRec; ++it) {
-        it->Gear = pl.gear;
+        it->Gear = carriedGear;
       }
     }
     tp = pl.time;
   }
-  emitGridBelow(HUGE_VAL);
-
-  BtwnTimeSet(CalcData.begin(), CalcData.end());
-
-  // Records less than a tenth of a second apart would have a step of
-  // length 0, which the passes divide by.
-  size_t patternIndex = 0;
-  for (Pos it = CalcData.begin(); it != CalcData.end(); ++it) {
-    if (it->PatternMark == 1) ++patternIndex;
-    Pos next = it + 1;
-    if (next == CalcData.end()) break;
-    if (next->Time10 - it->Time10 < 1) {
-      size_t idx = next->PatternMark == 1 ? patternIndex : patternIndex - 1;
-      ReportError(
-          "%s: line %d: time %g s lies less than 0.1 s after the trace point at %g s", file,
-          patternLineNos[idx], next->Time10 / 10, it->Time10 / 10);
-      return false;
-    }
+  Warnings.EndFile(fileName);
+  if (!reader.Error().empty()) return true;  // reported by the caller as unreadable
+  if (tooLong) {
+    ReportError("%s: line %d: end time %g s is above %g s", file, lastLine, tp, kMaxEndTime);
+    return false;
+  }
+  if (dataLines == 0) {
+    Warnings.Add(fileName, 0, "no data lines", "the pattern has no data lines: the trace is empty");
   }
   return true;
 }
 
-void TCalculateProc::BtwnTimeSet(Pos first, Pos last) {
-  for (Pos it = first; it != last; ++it) {
-    Pos next = it + 1;
-    if (next == CalcData.end()) break;
-    it->StepLength = static_cast<int>(next->Time10 - it->Time10);
+// Records less than a tenth of a second apart would have a step of length
+// 0, which the passes divide by. The message names the pattern line of the
+// later record of the first such pair (the record at index closeAt and the
+// next), or of the pattern record before it: only then is the pattern read
+// a second time, for the line numbers.
+bool TCalculateProc::ReportCloseRecords(const std::string& fileName, size_t closeAt) {
+  const Pos it = CalcData.begin() + closeAt;
+  const Pos next = it + 1;
+  size_t patternIndex = 0;  // the pattern records up to it
+  for (Pos r = CalcData.begin(); r != next; ++r) patternIndex += r->PatternMark;
+  const size_t index = next->PatternMark == 1 ? patternIndex : patternIndex - 1;
+  ReportError("%s: line %d: time %g s lies less than 0.1 s after the trace point at %g s",
+              fileName.c_str(), PatternRecordLine(fileName, index), next->Time10 / 10,
+              it->Time10 / 10);
+  return false;
+}
+
+// The line of the index-th pattern record: of lines with the same time the
+// last one made it.
+int TCalculateProc::PatternRecordLine(const std::string& fileName, size_t index) {
+  TLineReader reader(kPatternLineBuffer);
+  std::string why;
+  if (!OpenPattern(reader, fileName, why)) return 0;
+  std::string_view text;
+  int lineNo = 0, line = 0;
+  size_t records = 0;
+  double last = 0;
+  while (reader.Next(text)) {
+    ++lineNo;
+    TPatternValues pl;
+    if (lineNo == 1 || !ReadPatternLine(text, pl)) continue;
+    if (records == 0 || pl.time != last) {
+      if (records == index + 1) break;
+      ++records;
+    }
+    last = pl.time;
+    line = lineNo;
   }
+  return line;
 }

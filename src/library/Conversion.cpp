@@ -3,6 +3,8 @@
 #include <exception>
 #include <new>
 
+#include "report/VehicleData.h"
+
 bool RunConversion(TCalculateProc& proc, const std::string* resultName) {
   TConsole& console = *proc.Console;
   bool ready = resultName == nullptr ? proc.Init() : proc.Init(*resultName);
@@ -36,7 +38,8 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
   proc.Inputs.Curve = std::move(job.Curve);
   proc.ResultTargets.File = !options.ResultFile.empty();
   if (options.KeepText) proc.ResultTargets.Text = &result.Text;
-  const bool rows = options.KeepRows || options.Statistics;
+  const bool statistics = options.Statistics || options.Check;
+  const bool rows = options.KeepRows || statistics;
   if (rows) proc.ResultTargets.Rows = &result.Rows;
 
   const bool ok =
@@ -54,7 +57,11 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
     result.Rows.clear();
     return;
   }
-  if (options.Statistics) result.Stats = ComputeStatistics(result.Rows, proc.GearNum, proc.Nex);
+  if (statistics) result.Stats = ComputeStatistics(result.Rows, proc.GearNum, proc.Nex);
+  if (options.Check && !result.Rows.empty()) {
+    result.Check =
+        CheckForBench(result.Rows, VehicleOfConversion(proc), result.Stats, options.Limits);
+  }
   if (!options.KeepRows) std::vector<stResultRow>().swap(result.Rows);
 }
 

@@ -17,6 +17,7 @@
 
 #include "context/CalculateProc.h"
 #include "output/ResultRow.h"
+#include "report/BenchCheck.h"
 #include "report/Statistics.h"
 
 // The three inputs of a job: each a file name, or a text (stInputFile).
@@ -34,6 +35,8 @@ struct stConversionOptions {
   bool KeepRows = true;     // the rows in Rows
   bool KeepConsole = true;  // the standard-output text in Stdout
   bool Statistics = true;   // the statistics in Stats
+  bool Check = false;       // the bench-readiness check in Check (with the statistics)
+  stBenchLimits Limits;     // the ramps the check allows
 };
 
 struct stConversionResult {
@@ -47,6 +50,7 @@ struct stConversionResult {
   std::string Text;    // the result file, byte for byte
   std::vector<stResultRow> Rows;
   stReportStats Stats;  // with the stretches far behind and above Nex
+  stBenchCheck Check;   // ReportD --check's verdicts, when asked for
 
   bool Ok() const { return Status == kOk; }
   // The exit status a single run ends with: 0, or 255 for any failure.

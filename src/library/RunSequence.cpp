@@ -12,8 +12,8 @@ bool TCalculateProc::Init(const std::string& outFileName) {
 }
 
 int TCalculateProc::CalculateProcess() {
-  bool ok = Calculate_progress1() && Calculate_progress2() && Calculate_T1T2Set() &&
-            Calculate_progress3();
+  // Passes 1 and 2 and the T1/T2 setting take one walk over the trace.
+  bool ok = PrepareTrace() && Calculate_progress3();
   if (!ok) {
     Failure = kCalculationFailed;
     ReportError("%s", CalcError.empty() ? "calculation stopped" : CalcError.c_str());

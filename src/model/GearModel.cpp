@@ -4,6 +4,13 @@
 
 #include "context/CalculateProc.h"
 
+TGearModels::Scope::Scope(TGearModels& models, TCalculateProc& proc) : models_(models) {
+  models_.Clear();
+  TGearModel m;
+  for (int gear = 1; MakeGearModel(proc, gear, m); ++gear) models_.models_.push_back(m);
+  models_.count_ = models_.models_.size();
+}
+
 bool MakeGearModel(TCalculateProc& proc, int gear, TGearModel& m) {
   double g;
   if (!proc.GetKG(g)) return false;

@@ -8,6 +8,9 @@
 #ifndef CONVERTD_MODEL_GEARMODEL_H_
 #define CONVERTD_MODEL_GEARMODEL_H_
 
+#include <cstddef>
+#include <vector>
+
 class TCalculateProc;
 
 // Engine speed [rpm] at v [km/h] with the total ratio iN; wheel is the tyre
@@ -21,8 +24,11 @@ inline double VehicleSpeed(double ne, double iN, double wheel) {
   return ne * 60 / iN / 1000 * wheel;
 }
 
+// Rolling-resistance coefficient [kgf per kg] of the test mass w [kg].
+inline double RollingCoefficient(double w) { return 17.6 / w + 0.00513; }
+
 // Rolling resistance [kgf] of the test mass w [kg].
-inline double RollingResistance(double w) { return (17.6 / w + 0.00513) * w; }
+inline double RollingResistance(double w) { return RollingCoefficient(w) * w; }
 
 // Air resistance coefficient [kgf/(km/h)²] of the frontal area.
 inline double AirCoefficient(double width, double height) {
@@ -60,5 +66,38 @@ struct TGearModel {
 // The model of gear from the settings of proc; false, m untouched, when the
 // gear has no ratio (where GetNe and GetTe_NotRevise fail).
 bool MakeGearModel(TCalculateProc& proc, int gear, TGearModel& m);
+
+// The models of every gear, worked out once while a Scope is open: Pass 3,
+// during which no setting changes. GetNe, GetTe_NotRevise and the
+// attainable-speed search then take a gear's constants from here instead
+// of looking them up for every call; outside a scope there is no model.
+class TGearModels {
+ public:
+  // The model of gear, or nullptr outside a scope and for a gear without a
+  // ratio.
+  const TGearModel* Find(int gear) const {
+    if (gear < 1 || static_cast<size_t>(gear) > count_) return nullptr;
+    return &models_[gear - 1];
+  }
+
+  class Scope {
+   public:
+    Scope(TGearModels& models, TCalculateProc& proc);
+    ~Scope() { models_.Clear(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    TGearModels& models_;
+  };
+
+ private:
+  void Clear() {
+    models_.clear();
+    count_ = 0;
+  }
+  std::vector<TGearModel> models_;
+  size_t count_ = 0;
+};
 
 #endif  // CONVERTD_MODEL_GEARMODEL_H_

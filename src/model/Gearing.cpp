@@ -21,6 +21,10 @@ int TCalculateProc::GetGeariN(int gear, double& iN) {
 }
 
 int TCalculateProc::GetNe(int gear, double v, double& ne) {
+  if (const TGearModel* model = GearModels.Find(gear)) {
+    ne = model->Ne(v);
+    return 1;
+  }
   double iN;
   if (GetGeariN(gear, iN) == -1) return -1;
   ne = EngineSpeed(v, iN, 2 * Pi * TireRadius);
@@ -28,6 +32,10 @@ int TCalculateProc::GetNe(int gear, double v, double& ne) {
 }
 
 int TCalculateProc::GetV(int gear, double ne, double& v) {
+  if (const TGearModel* model = GearModels.Find(gear)) {
+    v = model->V(ne);
+    return 1;
+  }
   double iN;
   if (GetGeariN(gear, iN) == -1) return -1;
   v = VehicleSpeed(ne, iN, 2 * Pi * TireRadius);

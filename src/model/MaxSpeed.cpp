@@ -1,9 +1,10 @@
 // The driving-force check and the search for the speed a gear can reach
 // over one step without the torque demand exceeding the full-load torque.
 #include "context/CalculateProc.h"
-#include "input/CurveLookup.h"
+#include "model/CurveLookup.h"
 #include "model/GearModel.h"
 #include "model/SearchStats.h"
+#include "model/Units.h"
 
 bool TCalculateProc::CheckForce(int gear, double v, double acc) {
   double ne, te;
@@ -44,7 +45,7 @@ const double kConverged = 1e-6;  // N·m below full load
 // has one.
 bool AttainableSpeed(const TCalculateProc& p, const TGearModel& model, double dt, double vStart,
                      double& v, double& ne) {
-  auto accAt = [&](double x) { return (x - vStart) / dt * 1000 / 3600; };
+  auto accAt = [&](double x) { return StepAcceleration(vStart, x, dt); };
 
   const double Nes = p.Nes, Nex = p.Nex;
   const MAX_TORQUE* curve = p.MaxTorque.empty() ? nullptr : &*p.MaxTorque.begin();
@@ -161,7 +162,12 @@ bool TCalculateProc::CalcTeMaxSp(int gear, double dt, double vStart, double& v, 
   // A gear without ratio fails here, before v and ne are touched; the memo
   // never holds one.
   TGearModel model;
-  if (!MakeGearModel(*this, gear, model)) return false;
+  const TGearModel* known = GearModels.Find(gear);
+  if (known != nullptr) {
+    model = *known;
+  } else if (!MakeGearModel(*this, gear, model)) {
+    return false;
+  }
   const double requested = v;
   const bool result = AttainableSpeed(*this, model, dt, vStart, v, ne);
   if (SpeedMemo.Active()) SpeedMemo.Store(gear, dt, vStart, requested, result, v, ne);

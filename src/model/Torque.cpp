@@ -5,6 +5,10 @@
 // Unlimited demand: inertia force plus running resistance, carried back
 // through the tyre radius, the total ratio and both efficiencies.
 int TCalculateProc::GetTe_NotRevise(int gear, double v, double acc, double /*ne*/, double& te) {
+  if (const TGearModel* model = GearModels.Find(gear)) {
+    te = model->Demand(v, acc);
+    return 1;
+  }
   double g;
   if (!GetKG(g)) return -1;
   double wRot = GetCarWeight(true, gear);

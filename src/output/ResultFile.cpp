@@ -76,6 +76,7 @@ int TCalculateProc::WriteAllCalculateData() {
     to.Rows->reserve(CalcData.size());
   }
 
+  StretchPoints.Start(Nex);
   std::string chunk;
   chunk.reserve(kChunk + 512);
   auto flush = [&]() {
@@ -100,6 +101,7 @@ int TCalculateProc::WriteAllCalculateData() {
       return -1;
     }
     ++lineNo;
+    StretchPoints.Add(rec);
     if (to.Rows != nullptr) {
       to.Rows->emplace_back();
       ReadResultLine(std::string_view(chunk).substr(start), to.Rows->back());
@@ -113,5 +115,6 @@ int TCalculateProc::WriteAllCalculateData() {
     ReportWriteError(name, why);
     return -1;
   }
+  StretchPoints.Finish();
   return 1;
 }

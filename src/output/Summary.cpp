@@ -1,6 +1,7 @@
 // The console summary of the vehicle data the conversion used.
 
 #include "context/CalculateProc.h"
+#include "model/GearModel.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ int CrewCount(double crew) {
 void TCalculateProc::DispCalculateData() {
   double gvw = Payload + W0 + CrewUnitWeight * Crew;
   double wtest = GetCarWeight(false, 0);
-  double muAir = 0.00299 * Width * Height - 0.000832;
-  double muRoll = 17.6 / wtest + 0.00513;
+  double muAir = AirCoefficient(Width, Height);
+  double muRoll = RollingCoefficient(wtest);
   Console->Printf(" GVW   =%8.2f[kg]\n", gvw);
   Console->Printf(" W0    =%8.2f[kg], Wtest =%8.2f[kg]\n", W0, wtest);
   Console->Printf(" Width =%8.3f[m],  Height=%8.3f[m], Tire radius=%8.3f[m]\n", Width, Height,

@@ -2,6 +2,7 @@
 // its gear over the step. A vehicle still behind its target at the end of
 // the run carries the phase on into the following records.
 #include "context/CalculateProc.h"
+#include "model/Units.h"
 
 bool TCalculateProc::Calculate_Set_Acceleration(Pos first, Pos last) {
   if (first == CalcData.begin()) return CalcFailure(first, "an acceleration begins the trace");
@@ -18,10 +19,9 @@ bool TCalculateProc::Calculate_Set_Acceleration(Pos first, Pos last) {
     int t = p->GearTime;
     double vNew = r->Vtarget;
     double ne = 0;
-    if (!CalcTeMaxSp(g, s / 10.0, v, vNew, ne)) return CalcFailure(r, g);
-    double a = (vNew - v) / (s / 10.0) * 1000 / 3600;
+    if (!CalcTeMaxSp(g, StepSeconds(s), v, vNew, ne)) return CalcFailure(r, g);
+    double a = StepAcceleration(v, vNew, StepSeconds(s));
     p->AccMs2 = a;
-    double rl = CalcRL(vNew);
     if (r->TKind == 3) {
       if (ne < Nec) ne = Nec;
       r->GearTime = 0;
@@ -33,7 +33,6 @@ bool TCalculateProc::Calculate_Set_Acceleration(Pos first, Pos last) {
     if (GetTe(g, vNew, a, ne, te) == -1) return CalcFailure(r, g);
     r->Vreal = vNew;
     r->Ne = ne;
-    r->RL = rl;
     r->Te = te;
     Pos q = r;
     ++r;

@@ -1,46 +1,16 @@
 // Pass 1: cuts the trace into segments between pattern points and gives every
 // record of a segment the segment's acceleration and its target speed on the
-// straight line between the two pattern speeds.
+// straight line between the two pattern speeds (passes/TraceWalks.h).
 #include "context/CalculateProc.h"
-
-namespace {
-
-// Acceleration over dv and dt, 0 when either is exactly 0.
-double Slope(double dv, double dt) {
-  if (dv == 0 || dt == 0) return 0;
-  return dv / dt;
-}
-
-}  // namespace
+#include "model/Units.h"
+#include "passes/TraceWalks.h"
 
 bool TCalculateProc::Calculate_progress1() {
-  if (CalcData.empty()) return true;
-  bool haveStart = false;
-  Pos start = CalcData.end();
-  double t0 = 0;
+  TPass1Walk pass1([](Pos) {});
   for (CalcCursor = CalcData.begin(); CalcCursor != CalcData.end(); ++CalcCursor) {
-    Pos r = CalcCursor;
-    bool patternPoint = r->Vpattern != 0 || r->PatternMark != 0;
-    if (!patternPoint) {
-      if (haveStart) r->SegTime = r->Time10 / 10 - t0;
-      continue;
-    }
-    if (haveStart) {
-      double dv = r->Vpattern - start->Vpattern;
-      double dt = r->Time10 / 10 - start->Time10 / 10;
-      double a = Slope(dv, dt);
-      for (Pos x = start; x != r; ++x) {
-        x->AccKmhS = a;
-        x->AccMs2 = a * 1000 / 3600;
-        x->Vtarget = a * x->SegTime + start->Vpattern;
-        x->Fixed = start->Fixed;
-      }
-    }
-    haveStart = true;
-    start = r;
-    t0 = r->Time10 / 10;
-    r->SegTime = 0;
+    pass1.Step(CalcCursor);
   }
+  pass1.Finish(CalcData.end());
   return true;
 }
 
@@ -56,8 +26,7 @@ void TCalculateProc::BtwnCarASet(Pos first, Pos last) {
     if (n == CalcData.end()) break;
     double dv = n->Vreal - x->Vreal;
     double dt = n->Time10 / 10 - x->Time10 / 10;
-    double a = Slope(dv, dt);
-    x->AccKmhS = a;
-    x->AccMs2 = a * 1000 / 3600;
+    double a = dv == 0 || dt == 0 ? 0 : dv / dt;
+    x->AccMs2 = KmhPerSecondToMs2(a);
   }
 }

@@ -40,6 +40,7 @@ bool TCalculateProc::Calculate_progress3() {
   // No setting changes from here on: the attainable-speed search may answer
   // a question it was asked before from its memo.
   TSpeedMemo::Scope memo(SpeedMemo);
+  TGearModels::Scope models(GearModels, *this);
   const size_t n = CalcData.size();
   int count = 0;
   TProgress progress(*Console);

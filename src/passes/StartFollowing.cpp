@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "context/CalculateProc.h"
+#include "model/Units.h"
 
 namespace {
 
@@ -42,77 +43,83 @@ bool TCalculateProc::Calculate_Start_Following(Pos& cursor) {
     --cursor;
     return true;
   }
-  const Pos e = cursor;
-  const Pos s = e - 1;
-  int g = s->Gear;
-  if (g == 0) g = LowestShiftGear;
+  const Pos entry = cursor;
+  int startGear = (entry - 1)->Gear;
+  if (startGear == 0) startGear = LowestShiftGear;
   double iN;
-  if (GetGeariN(g, iN) == -1) return CalcFailure(e, g);
-  // Vehicle speed at which the engine turns at Nidle in the start gear.
+  if (GetGeariN(startGear, iN) == -1) return CalcFailure(entry, startGear);
+  // Vehicle speed at which the engine turns at Nidle in the start gear; it
+  // stays the start gear's after a fall-back to gear 1.
   const double vIdle = 2 * Pi * TireRadius / 1000 * 60 * Nidle / iN;
 
   Relabelled relabelled;
-  Pos p = cursor - 1;
-  double v = p->Vreal;
-  double np = p->Ne;
-  int t = p->GearTime;
-  int step = p->StepLength;
-  for (;;) {
-    Pos r = cursor;
-    p = r - 1;
-    if (r->Mode != 5 && r->Mode != 1) {
-      --cursor;
-      relabelled.Restore(cursor);
-      return true;
-    }
-    double aT = (r->Vtarget - v) / (step / 10.0) * 1000 / 3600;
-    double neT, teT;
-    if (GetNe(g, r->Vtarget, neT) == -1) return CalcFailure(r, g);
-    if (GetTe_NotRevise(g, r->Vtarget, aT, neT, teT) == -1) return CalcFailure(r, g);
+  enum TOutcome { kEnded, kFallBack, kStopped };
+  // Moves off from the entry record in gear g, record by record, until the
+  // clutch counts as engaged; the cursor is left on the last record
+  // computed.
+  auto stop = [&](Pos r, int g) {
+    CalcFailure(r, g);
+    return kStopped;
+  };
+  auto follow = [&](int g) -> TOutcome {
+    cursor = entry;
+    Pos p = cursor - 1;
+    double v = p->Vreal;
+    double np = p->Ne;
+    int t = p->GearTime;
+    int step = p->StepLength;
+    for (;;) {
+      Pos r = cursor;
+      p = r - 1;
+      if (r->Mode != 5 && r->Mode != 1) {
+        --cursor;
+        return kEnded;
+      }
+      double aT = StepAcceleration(v, r->Vtarget, StepSeconds(step));
+      double neT, teT;
+      if (GetNe(g, r->Vtarget, neT) == -1) return stop(r, g);
+      if (GetTe_NotRevise(g, r->Vtarget, aT, neT, teT) == -1) return stop(r, g);
 
-    double vNew = r->Vtarget;
-    double ne = 0;
-    CalcTeMaxSp(g, step / 10.0, v, vNew, ne);  // goes on with what the search left
-    double a = (vNew - v) / (step / 10.0) * 1000 / 3600;
-    p->AccMs2 = a;
-    r->Vreal = vNew;
-    if (a == 0) ne = np;
-    if (ne < Nes) ne = Nes;
-    double rl = CalcRL(vNew);
-    double te;
-    if (GetTe(g, vNew, a, ne, te) == -1) return CalcFailure(r, g);
+      double vNew = r->Vtarget;
+      double ne = 0;
+      CalcTeMaxSp(g, StepSeconds(step), v, vNew, ne);  // goes on with what the search left
+      double a = StepAcceleration(v, vNew, StepSeconds(step));
+      p->AccMs2 = a;
+      r->Vreal = vNew;
+      if (a == 0) ne = np;
+      if (ne < Nes) ne = Nes;
+      double te;
+      if (GetTe(g, vNew, a, ne, te) == -1) return stop(r, g);
 
-    if (teT > GetLineReviseMaxTorque(ne) && g >= LowestShiftGear) {
-      g = 1;
-      relabelled.Restart();
-      cursor = e;
-      p = cursor - 1;
-      v = p->Vreal;
-      np = p->Ne;
-      t = p->GearTime;
-      step = p->StepLength;
-      continue;
+      // The start gear lacks the torque to follow the target.
+      if (teT > GetLineReviseMaxTorque(ne) && g >= LowestShiftGear) return kFallBack;
+      relabelled.Add(r);
+      r->Ne = ne;
+      r->Te = te;
+      r->Gear = g;
+      r->Mode = 1;
+      r->GearTime = t + step;
+      if (vIdle < v) {
+        r->Fixed = 1;
+        return kEnded;
+      }
+      v = r->Vreal;
+      np = r->Ne;
+      t = r->GearTime;
+      step = r->StepLength;
+      if (ne > Nes || r + 1 == CalcData.end()) return kEnded;
+      ++cursor;
     }
-    relabelled.Add(r);
-    r->Ne = ne;
-    r->RL = rl;
-    r->Te = te;
-    r->Gear = g;
-    r->Mode = 1;
-    r->GearTime = t + step;
-    if (vIdle < v) {
-      r->Fixed = 1;
-      relabelled.Restore(cursor);
-      return true;
-    }
-    v = r->Vreal;
-    np = r->Ne;
-    t = r->GearTime;
-    step = r->StepLength;
-    if (ne > Nes || r + 1 == CalcData.end()) {
-      relabelled.Restore(cursor);
-      return true;
-    }
-    ++cursor;
+  };
+
+  // In the start gear, and when it lacks the torque once more from the entry
+  // record in gear 1, which is below LowestShiftGear and never falls back.
+  TOutcome outcome = follow(startGear);
+  if (outcome == kFallBack) {
+    relabelled.Restart();
+    outcome = follow(1);
   }
+  if (outcome == kStopped) return false;
+  relabelled.Restore(cursor);
+  return true;
 }

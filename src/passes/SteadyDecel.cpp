@@ -1,6 +1,7 @@
 // The steady-state run at the start of a trace that begins in motion, and
 // deceleration runs, whose records reach their target speed exactly.
 #include "context/CalculateProc.h"
+#include "model/Units.h"
 
 bool TCalculateProc::Calculate_Set_SteadyState(Pos first, Pos last) {
   Pos from = first == CalcData.begin() ? first : first - 1;
@@ -12,8 +13,7 @@ bool TCalculateProc::Calculate_Set_SteadyState(Pos first, Pos last) {
     // The first record of the trace has no record before it: its own
     // acceleration, the slope of its first segment, drives the step.
     double a = r == CalcData.begin() ? r->AccMs2 : (r - 1)->AccMs2;
-    double vNew = v + a * (s / 10.0) * 3.6;
-    double rl = CalcRL(vNew);
+    double vNew = SpeedAfter(v, a, StepSeconds(s));
     double ne, te;
     if (GetNe(g, vNew, ne) == -1) return CalcFailure(r, g);
     if (ne < Nec) {
@@ -26,7 +26,6 @@ bool TCalculateProc::Calculate_Set_SteadyState(Pos first, Pos last) {
     r->GearTime = t + r->StepLength;
     r->Vreal = vNew;
     r->Ne = ne;
-    r->RL = rl;
     r->Te = te;
     r->Gear = g;
     t = r->GearTime;
@@ -44,10 +43,9 @@ bool TCalculateProc::Calculate_Set_Deceleration(Pos first, Pos last) {
     double v = p->Vreal;
     int s = p->StepLength;
     int t = p->GearTime;
-    double a = (r->Vtarget - v) / (s / 10.0) * 1000 / 3600;
+    double a = StepAcceleration(v, r->Vtarget, StepSeconds(s));
     p->AccMs2 = a;
-    double vNew = v + a * (s / 10.0) * 3.6;
-    double rl = CalcRL(vNew);
+    double vNew = SpeedAfter(v, a, StepSeconds(s));
     double ne, te;
     if (GetNe(g, vNew, ne) == -1) return CalcFailure(r, g);
     if (ne < Nec) {
@@ -64,7 +62,6 @@ bool TCalculateProc::Calculate_Set_Deceleration(Pos first, Pos last) {
     }
     r->Vreal = vNew;
     r->Ne = ne;
-    r->RL = rl;
     r->Te = te;
   }
   return true;

@@ -1,17 +1,39 @@
-// The HTML report of a result file: one self-contained page with the
-// statistics, the stretches far behind the target and the charts as inline
-// SVG. It loads nothing from anywhere.
+// The HTML report of a result file: one self-contained page that says what
+// it shows (the cycle, its folder, vehicle and curve, when and by which
+// ReportD it was made), the bench check's verdicts at the top, the
+// statistics, the stretches far behind the target and above Nex, and the
+// charts as inline SVG. It loads nothing from anywhere; a small inline
+// script adds an overview and a zoomable window of time to the charts of
+// the cycle, and without it the page shows the whole cycle.
 #ifndef CONVERTD_REPORT_HTMLREPORT_H_
 #define CONVERTD_REPORT_HTMLREPORT_H_
 
 #include <string>
 #include <vector>
 
+#include "report/BenchCheck.h"
+#include "report/ReportInfo.h"
 #include "report/ResultData.h"
 #include "report/Statistics.h"
 #include "report/VehicleData.h"
 
-std::string BuildHtmlReport(const std::string& resultName, const std::vector<stResultRow>& rows,
-                            const stReportVehicle& vehicle, const stReportStats& stats);
+// Everything a report shows. Rows are a result file's (at least one), the
+// statistics and the check those of the rows for the vehicle.
+struct stReportPage {
+  const std::vector<stResultRow>& Rows;
+  const stReportVehicle& Vehicle;
+  const stReportStats& Stats;
+  const stReportInfo& Info;
+  const stBenchCheck& Check;
+  stBenchLimits Limits;
+};
+
+std::string BuildHtmlReport(const stReportPage& page);
+
+// The browser title of the report: the cycle (pattern file and header
+// text) first, then the vehicle and curve files, the result's folder and
+// file and ReportD's version, so that open reports can be told apart in the
+// browser's tabs.
+std::string ReportTitle(const stReportPage& page);
 
 #endif  // CONVERTD_REPORT_HTMLREPORT_H_

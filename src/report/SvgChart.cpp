@@ -4,15 +4,30 @@
 #include <cmath>
 #include <cstdio>
 
+#include "report/LabelLayout.h"
+
 namespace {
 
-const int kLeft = 72;
-const int kRight = 22;
-const int kTop = 14;
-const int kBottom = 48;
 const double kMinBandWidth = 2;  // px: a short band on a long cycle stays visible
+const double kLabelHeight = 13;  // px: a line of the 12-pixel label font
+const double kLabelGap = 2;      // px between labels stacked in the right margin
+const double kLabelSpace = 10;   // px between labels side by side in the top margin
 
-int chartCount = 0;  // numbers the clip paths of the charts of one page
+// The name of a chart's clip path, from its title: the charts of a page
+// have titles of their own, and a report comes out the same however many
+// were made before it.
+std::string ClipId(const std::string& title) {
+  std::string id = "plot-";
+  for (char c : title) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (word) {
+      id += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    } else if (id.back() != '-') {
+      id += '-';
+    }
+  }
+  return id;
+}
 
 std::string Num(double v) {
   char buf[32];
@@ -47,12 +62,14 @@ std::string EscapeXml(const std::string& text) {
   return out;
 }
 
-std::vector<stPoint> ReduceMinMax(const std::vector<stPoint>& points, double x0, double x1,
-                                  int columns) {
+std::vector<size_t> ReduceMinMaxIndices(const std::vector<stPoint>& points, double x0, double x1,
+                                        int columns) {
+  std::vector<size_t> out;
   if (columns < 1 || points.size() <= 2 * static_cast<size_t>(columns) || !(x1 > x0)) {
-    return points;
+    out.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) out[i] = i;
+    return out;
   }
-  std::vector<stPoint> out;
   out.reserve(4 * static_cast<size_t>(columns));
   size_t i = 0;
   const size_t n = points.size();
@@ -71,9 +88,19 @@ std::vector<stPoint> ReduceMinMax(const std::vector<stPoint>& points, double x0,
     size_t keep[4] = {first, std::min(low, high), std::max(low, high), last};
     for (int k = 0; k < 4; ++k) {
       if (k > 0 && keep[k] == keep[k - 1]) continue;
-      out.push_back(points[keep[k]]);
+      out.push_back(keep[k]);
     }
   }
+  return out;
+}
+
+std::vector<stPoint> ReduceMinMax(const std::vector<stPoint>& points, double x0, double x1,
+                                  int columns) {
+  std::vector<size_t> keep = ReduceMinMaxIndices(points, x0, x1, columns);
+  if (keep.size() == points.size()) return points;
+  std::vector<stPoint> out;
+  out.reserve(keep.size());
+  for (size_t i : keep) out.push_back(points[i]);
   return out;
 }
 
@@ -101,12 +128,10 @@ stAxis NiceAxis(double lo, double hi, int ticks, const std::string& title, doubl
   return axis;
 }
 
-stAxis TimeAxis(double first, double last) {
-  const bool hours = last - first > 7200;
-  stAxis axis = NiceAxis(first, last, 10, hours ? "time [h]" : "time [s]", hours ? 3600 : 1);
-  // The time axis spans the cycle exactly; ticks outside it go.
-  axis.Min = first;
-  axis.Max = last > first ? last : first + 1;
+stAxis TightAxis(double lo, double hi, int ticks, const std::string& title, double divisor) {
+  stAxis axis = NiceAxis(lo, hi, ticks, title, divisor);
+  axis.Min = lo;
+  axis.Max = hi > lo ? hi : lo + 1;
   std::vector<double> inside;
   for (double t : axis.Ticks) {
     if (t >= axis.Min - 1e-9 && t <= axis.Max + 1e-9) inside.push_back(t);
@@ -115,21 +140,47 @@ stAxis TimeAxis(double first, double last) {
   return axis;
 }
 
-TSvgChart::TSvgChart(int width, int height, const stAxis& x, const stAxis& y)
-    : width_(width), height_(height), x_(x), y_(y) {}
+stAxis TimeAxis(double first, double last) {
+  const bool hours = last - first > 7200;
+  // The time axis spans the cycle exactly.
+  return TightAxis(first, last, 10, hours ? "time [h]" : "time [s]", hours ? 3600 : 1);
+}
 
-int TSvgChart::PlotWidth() const { return width_ - kLeft - kRight; }
+double LabelWidth(const std::string& text) {
+  double w = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) == 0x80) continue;  // the rest of a UTF-8 character
+    if (c == ' ') {
+      w += 4;
+    } else if (c >= 'A' && c <= 'Z') {
+      w += 9;
+    } else if (c == '=' || c == 'm' || c == 'w' || c == 'M' || c == 'W' || c >= 0x80) {
+      w += 10.5;
+    } else {
+      w += 7.8;
+    }
+  }
+  return w;
+}
+
+TSvgChart::TSvgChart(int width, int height, const stAxis& x, const stAxis& y,
+                     const stMargins& margins)
+    : width_(width), height_(height), x_(x), y_(y), m_(margins) {}
+
+int TSvgChart::PlotWidth() const { return width_ - m_.Left - m_.Right; }
 
 double TSvgChart::PX(double x) const {
   double span = x_.Max - x_.Min;
-  return kLeft + (span > 0 ? (x - x_.Min) / span : 0) * PlotWidth();
+  return m_.Left + (span > 0 ? (x - x_.Min) / span : 0) * PlotWidth();
 }
 
 double TSvgChart::PY(double y) const {
   double span = y_.Max - y_.Min;
-  double h = height_ - kTop - kBottom;
-  return kTop + h - (span > 0 ? (y - y_.Min) / span : 0) * h;
+  double h = height_ - m_.Top - m_.Bottom;
+  return m_.Top + h - (span > 0 ? (y - y_.Min) / span : 0) * h;
 }
+
+void TSvgChart::SetZoomKind(const std::string& kind) { zoomKind_ = kind; }
 
 void TSvgChart::AddBand(double x0, double x1, const std::string& cssClass,
                         const std::string& title) {
@@ -139,80 +190,137 @@ void TSvgChart::AddBand(double x0, double x1, const std::string& cssClass,
     a = mid - kMinBandWidth / 2;
     b = mid + kMinBandWidth / 2;
   }
-  back_ += "<rect class=\"" + cssClass + "\" x=\"" + Num(a) + "\" y=\"" + Num(kTop) +
-           "\" width=\"" + Num(b - a) + "\" height=\"" + Num(height_ - kTop - kBottom) + "\">";
+  back_ += "<rect class=\"" + cssClass + "\" x=\"" + Num(a) + "\" y=\"" + Num(m_.Top) +
+           "\" width=\"" + Num(b - a) + "\" height=\"" + Num(height_ - m_.Top - m_.Bottom) +
+           "\">";
   if (!title.empty()) back_ += "<title>" + EscapeXml(title) + "</title>";
   back_ += "</rect>\n";
 }
 
 void TSvgChart::AddHorizontal(double y, const std::string& cssClass, const std::string& label) {
   if (y < y_.Min || y > y_.Max) return;
-  front_ += "<line class=\"" + cssClass + "\" x1=\"" + Num(kLeft) + "\" x2=\"" +
-            Num(width_ - kRight) + "\" y1=\"" + Num(PY(y)) + "\" y2=\"" + Num(PY(y)) + "\"/>\n";
-  if (!label.empty()) {
-    labels_ += "<text class=\"ref\" x=\"" + Num(width_ - kRight - 4) + "\" y=\"" +
-               Num(PY(y) - 4) + "\" text-anchor=\"end\">" + EscapeXml(label) + "</text>\n";
-  }
+  static_ += "<line class=\"" + cssClass + "\" x1=\"" + Num(m_.Left) + "\" x2=\"" +
+             Num(width_ - m_.Right) + "\" y1=\"" + Num(PY(y)) + "\" y2=\"" + Num(PY(y)) +
+             "\"/>\n";
+  if (!label.empty()) rightLabels_.push_back({PY(y), label});
 }
 
 void TSvgChart::AddVertical(double x, const std::string& cssClass, const std::string& label) {
   if (x < x_.Min || x > x_.Max) return;
-  front_ += "<line class=\"" + cssClass + "\" x1=\"" + Num(PX(x)) + "\" x2=\"" + Num(PX(x)) +
-            "\" y1=\"" + Num(kTop) + "\" y2=\"" + Num(height_ - kBottom) + "\"/>\n";
-  if (!label.empty()) {
-    labels_ += "<text class=\"ref\" x=\"" + Num(PX(x) + 4) + "\" y=\"" + Num(kTop + 12) +
-               "\">" + EscapeXml(label) + "</text>\n";
-  }
+  static_ += "<line class=\"" + cssClass + "\" x1=\"" + Num(PX(x)) + "\" x2=\"" + Num(PX(x)) +
+             "\" y1=\"" + Num(m_.Top) + "\" y2=\"" + Num(height_ - m_.Bottom) + "\"/>\n";
+  if (!label.empty()) topLabels_.push_back({PX(x), label});
 }
 
 void TSvgChart::AddLine(const std::vector<stPoint>& points, const std::string& cssClass) {
   if (points.empty()) return;
-  std::string d;
-  d.reserve(points.size() * 12);
-  for (size_t i = 0; i < points.size(); ++i) {
-    d += i == 0 ? "M" : "L";
-    d += Num(PX(points[i].X));
-    d += ',';
-    d += Num(PY(points[i].Y));
-  }
-  front_ += "<path class=\"" + cssClass + "\" d=\"" + d + "\"/>\n";
+  AddPieces({points}, cssClass);
 }
 
-void TSvgChart::AddDots(const std::vector<stPoint>& points, const std::string& cssClass,
-                        double radius) {
-  if (points.empty()) return;
-  // One path of tiny round-capped strokes draws many dots lightly.
+void TSvgChart::AddPieces(const std::vector<std::vector<stPoint>>& pieces,
+                          const std::string& cssClass) {
   std::string d;
-  d.reserve(points.size() * 16);
-  for (const stPoint& p : points) d += "M" + Num(PX(p.X)) + "," + Num(PY(p.Y)) + "h0";
-  front_ += "<path class=\"" + cssClass + "\" stroke-width=\"" + Num(2 * radius) +
-            "\" stroke-linecap=\"round\" d=\"" + d + "\"/>\n";
+  for (const std::vector<stPoint>& piece : pieces) {
+    d.reserve(d.size() + piece.size() * 12);
+    for (size_t i = 0; i < piece.size(); ++i) {
+      d += i == 0 ? "M" : "L";
+      d += Num(PX(piece[i].X));
+      d += ',';
+      d += Num(PY(piece[i].Y));
+    }
+  }
+  if (d.empty()) return;
+  series_ += "<path class=\"" + cssClass + "\" d=\"" + d + "\"/>\n";
+}
+
+void TSvgChart::AddCircle(double x, double y, double radius, const std::string& cssClass,
+                          const std::string& title) {
+  series_ += "<circle class=\"" + cssClass + "\" cx=\"" + Num(PX(x)) + "\" cy=\"" + Num(PY(y)) +
+             "\" r=\"" + Num(radius) + "\"";
+  series_ += title.empty() ? "/>\n" : "><title>" + EscapeXml(title) + "</title></circle>\n";
 }
 
 void TSvgChart::AddBar(double y, double value, double height, const std::string& cssClass,
                        const std::string& text) {
   double x0 = PX(0), x1 = PX(value);
   double h = std::fabs(PY(0) - PY(height));
-  front_ += "<rect class=\"" + cssClass + "\" x=\"" + Num(x0) + "\" y=\"" + Num(PY(y) - h / 2) +
-            "\" width=\"" + Num(std::max(x1 - x0, 0.0)) + "\" height=\"" + Num(h) + "\"/>\n";
+  series_ += "<rect class=\"" + cssClass + "\" x=\"" + Num(x0) + "\" y=\"" + Num(PY(y) - h / 2) +
+             "\" width=\"" + Num(std::max(x1 - x0, 0.0)) + "\" height=\"" + Num(h) + "\"/>\n";
   labels_ += "<text class=\"bar\" x=\"" + Num(x1 + 6) + "\" y=\"" + Num(PY(y) + 4) + "\">" +
              EscapeXml(text) + "</text>\n";
 }
 
-void TSvgChart::SetYTickLabels(const std::vector<std::string>& labels) { yLabels_ = labels; }
+void TSvgChart::SetYTickLabels(const std::vector<std::string>& labels,
+                               const std::vector<std::string>& colours) {
+  yLabels_ = labels;
+  yColours_ = colours;
+}
+
+std::string TSvgChart::RenderRightLabels() const {
+  if (rightLabels_.empty()) return "";
+  std::vector<double> wanted, sizes;
+  for (const stRefLabel& l : rightLabels_) {
+    wanted.push_back(l.At);
+    sizes.push_back(kLabelHeight);
+  }
+  const double right = width_ - m_.Right;
+  std::vector<double> at =
+      SpreadLabels(wanted, sizes, kLabelGap, 0, height_ - m_.Bottom + kLabelHeight / 2);
+  std::string s;
+  for (size_t i = 0; i < at.size(); ++i) {
+    if (std::fabs(at[i] - wanted[i]) > 1) {
+      s += "<path class=\"leader\" d=\"M" + Num(right) + "," + Num(wanted[i]) + "L" +
+           Num(right + 5) + "," + Num(at[i]) + "\"/>";
+    }
+    s += "<text class=\"ref\" x=\"" + Num(right + 7) + "\" y=\"" + Num(at[i] + 4) + "\">" +
+         EscapeXml(rightLabels_[i].Text) + "</text>\n";
+  }
+  return s;
+}
+
+std::string TSvgChart::RenderTopLabels() const {
+  if (topLabels_.empty()) return "";
+  std::vector<double> wanted, sizes;
+  for (const stRefLabel& l : topLabels_) {
+    wanted.push_back(l.At);
+    sizes.push_back(LabelWidth(l.Text));
+  }
+  std::vector<double> at = SpreadLabels(wanted, sizes, kLabelSpace, 4, width_ - 4);
+  std::string s;
+  for (size_t i = 0; i < at.size(); ++i) {
+    if (std::fabs(at[i] - wanted[i]) > 1) {
+      s += "<path class=\"leader\" d=\"M" + Num(wanted[i]) + "," + Num(m_.Top) + "L" +
+           Num(at[i]) + "," + Num(m_.Top - 5) + "\"/>";
+    }
+    s += "<text class=\"ref\" x=\"" + Num(at[i]) + "\" y=\"" + Num(m_.Top - 8) +
+         "\" text-anchor=\"middle\">" + EscapeXml(topLabels_[i].Text) + "</text>\n";
+  }
+  return s;
+}
 
 std::string TSvgChart::Render(const std::string& title) const {
-  const int id = ++chartCount;
-  const double left = kLeft, right = width_ - kRight, top = kTop, bottom = height_ - kBottom;
+  const std::string id = ClipId(title);
+  const double left = m_.Left, right = width_ - m_.Right, top = m_.Top,
+               bottom = height_ - m_.Bottom;
   std::string s;
   s += "<svg class=\"chart\" viewBox=\"0 0 " + std::to_string(width_) + " " +
-       std::to_string(height_) + "\" role=\"img\" aria-label=\"" + EscapeXml(title) + "\">\n";
-  s += "<defs><clipPath id=\"plot" + std::to_string(id) + "\"><rect x=\"" + Num(left) +
+       std::to_string(height_) + "\" role=\"img\" aria-label=\"" + EscapeXml(title) + "\"";
+  if (!zoomKind_.empty()) {
+    char geometry[256];
+    std::snprintf(geometry, sizeof geometry,
+                  " data-zoom=\"%s\" data-l=\"%g\" data-r=\"%g\" data-t=\"%g\" data-b=\"%g\""
+                  " data-x0=\"%.17g\" data-x1=\"%.17g\" data-y0=\"%.17g\" data-y1=\"%.17g\"",
+                  EscapeXml(zoomKind_).c_str(), left, right, top, bottom, x_.Min, x_.Max,
+                  y_.Min, y_.Max);
+    s += geometry;
+  }
+  s += ">\n";
+  s += "<defs><clipPath id=\"" + id + "\"><rect x=\"" + Num(left) +
        "\" y=\"" + Num(top) + "\" width=\"" + Num(right - left) + "\" height=\"" +
        Num(bottom - top) + "\"/></clipPath></defs>\n";
   s += "<rect class=\"plot\" x=\"" + Num(left) + "\" y=\"" + Num(top) + "\" width=\"" +
        Num(right - left) + "\" height=\"" + Num(bottom - top) + "\"/>\n";
-  s += back_;
+  s += "<g class=\"zb\">\n" + back_ + "</g>\n<g class=\"xt\">";
   const double xStep = x_.Ticks.size() > 1 ? (x_.Ticks[1] - x_.Ticks[0]) / x_.Divisor : 1;
   for (double t : x_.Ticks) {
     s += "<line class=\"grid\" x1=\"" + Num(PX(t)) + "\" x2=\"" + Num(PX(t)) + "\" y1=\"" +
@@ -220,6 +328,7 @@ std::string TSvgChart::Render(const std::string& title) const {
     s += "<text class=\"tick\" x=\"" + Num(PX(t)) + "\" y=\"" + Num(bottom + 16) +
          "\" text-anchor=\"middle\">" + TickText(t / x_.Divisor, xStep) + "</text>\n";
   }
+  s += "</g>\n";
   const double yStep = y_.Ticks.size() > 1 ? (y_.Ticks[1] - y_.Ticks[0]) / y_.Divisor : 1;
   for (size_t i = 0; i < y_.Ticks.size(); ++i) {
     double t = y_.Ticks[i];
@@ -228,17 +337,21 @@ std::string TSvgChart::Render(const std::string& title) const {
       s += "<line class=\"grid\" x1=\"" + Num(left) + "\" x2=\"" + Num(right) + "\" y1=\"" +
            Num(PY(t)) + "\" y2=\"" + Num(PY(t)) + "\"/>";
     }
-    s += "<text class=\"tick\" x=\"" + Num(left - 8) + "\" y=\"" + Num(PY(t) + 4) +
-         "\" text-anchor=\"end\">" + EscapeXml(text) + "</text>\n";
+    s += "<text class=\"tick\" x=\"" + Num(left - 8) + "\" y=\"" + Num(PY(t) + 4) + "\"";
+    if (i < yColours_.size()) s += " style=\"fill:" + yColours_[i] + ";font-weight:bold\"";
+    s += " text-anchor=\"end\">" + EscapeXml(text) + "</text>\n";
   }
-  s += "<g clip-path=\"url(#plot" + std::to_string(id) + ")\">\n" + front_ + "</g>\n";
+  s += "<g clip-path=\"url(#" + id + ")\">\n" + static_ +
+       "<g class=\"zs\">\n" + series_ + "</g>\n</g>\n";
   s += "<path class=\"axis\" d=\"M" + Num(left) + "," + Num(top) + "V" + Num(bottom) + "H" +
        Num(right) + "\"/>\n";
-  s += "<text class=\"title\" x=\"" + Num((left + right) / 2) + "\" y=\"" + Num(height_ - 8) +
+  s += "<text class=\"title xtitle\" x=\"" + Num((left + right) / 2) + "\" y=\"" + Num(height_ - 8) +
        "\" text-anchor=\"middle\">" + EscapeXml(x_.Title) + "</text>\n";
   s += "<text class=\"title\" transform=\"translate(16," + Num((top + bottom) / 2) +
        ") rotate(-90)\" text-anchor=\"middle\">" + EscapeXml(y_.Title) + "</text>\n";
   s += labels_;
+  s += RenderRightLabels();
+  s += RenderTopLabels();
   s += "</svg>\n";
   return s;
 }

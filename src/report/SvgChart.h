@@ -19,6 +19,10 @@ struct stPoint {
 std::vector<stPoint> ReduceMinMax(const std::vector<stPoint>& points, double x0, double x1,
                                   int columns);
 
+// The same reduction as the indices of the points kept, ascending.
+std::vector<size_t> ReduceMinMaxIndices(const std::vector<stPoint>& points, double x0, double x1,
+                                        int columns);
+
 // An axis: its range, its ticks and its title with the unit. Values are
 // shown divided by Divisor (a time axis in hours holds seconds).
 struct stAxis {
@@ -33,42 +37,91 @@ struct stAxis {
 // ten) and about `ticks` ticks; the range is widened to whole steps.
 stAxis NiceAxis(double lo, double hi, int ticks, const std::string& title, double divisor = 1);
 
+// An axis over exactly lo to hi, with the round ticks NiceAxis would give
+// that fall inside: an axis that ends where what is drawn ends.
+stAxis TightAxis(double lo, double hi, int ticks, const std::string& title, double divisor = 1);
+
 // A time axis over 0 to seconds, in s up to two hours, in h beyond.
 stAxis TimeAxis(double first, double last);
 
+// The space around the plot area, in pixels: the axes' ticks and titles
+// on the left and bottom, the labels of reference lines on the right
+// (horizontal lines) and top (vertical lines).
+struct stMargins {
+  int Left = 72;
+  int Right = 22;
+  int Top = 14;
+  int Bottom = 48;
+};
+
 class TSvgChart {
  public:
-  TSvgChart(int width, int height, const stAxis& x, const stAxis& y);
+  TSvgChart(int width, int height, const stAxis& x, const stAxis& y,
+            const stMargins& margins = stMargins());
 
   // Width of the plot area in pixels: the columns a series is reduced to.
   int PlotWidth() const;
 
+  // Marks the chart as a time chart of the given kind, which the page's
+  // script redraws for a window of time: the chart carries its geometry as
+  // data attributes, and its bands, x ticks and series (everything added by
+  // AddBand, AddLine, AddPieces and AddCircle) are in groups the script
+  // replaces. Reference lines stay.
+  void SetZoomKind(const std::string& kind);
+
   void AddBand(double x0, double x1, const std::string& cssClass, const std::string& title);
+  // A reference line across the plot; its label goes in the right margin
+  // (horizontal) or the top margin (vertical), spread so that no two
+  // labels overlap, with a leader to its line when it had to move.
   void AddHorizontal(double y, const std::string& cssClass, const std::string& label);
   void AddVertical(double x, const std::string& cssClass, const std::string& label);
   void AddLine(const std::vector<stPoint>& points, const std::string& cssClass);
-  void AddDots(const std::vector<stPoint>& points, const std::string& cssClass, double radius);
+  // Several separate polylines as one path of that class.
+  void AddPieces(const std::vector<std::vector<stPoint>>& pieces, const std::string& cssClass);
+  // A dot of radius pixels at (x, y), with a tooltip when title is given.
+  void AddCircle(double x, double y, double radius, const std::string& cssClass,
+                 const std::string& title);
   // A horizontal bar from 0 to value at row y, with a text after it.
   void AddBar(double y, double value, double height, const std::string& cssClass,
               const std::string& text);
-  // Replaces the numeric labels of the y ticks (the bar chart names gears).
-  void SetYTickLabels(const std::vector<std::string>& labels);
+  // Replaces the numeric labels of the y ticks (the bar chart names gears),
+  // optionally with a colour for each.
+  void SetYTickLabels(const std::vector<std::string>& labels,
+                      const std::vector<std::string>& colours = {});
 
+  // The chart as inline SVG; title names it (and its clip path: the charts
+  // of one page have titles of their own).
   std::string Render(const std::string& title) const;
 
   double PX(double x) const;
   double PY(double y) const;
 
  private:
+  struct stRefLabel {
+    double At;  // pixel position along the margin
+    std::string Text;
+  };
+  std::string RenderRightLabels() const;
+  std::string RenderTopLabels() const;
+
   int width_, height_;
   stAxis x_, y_;
-  std::vector<std::string> yLabels_;
-  std::string back_;   // drawn below the axes' grid
-  std::string front_;  // drawn above it, clipped to the plot area
+  stMargins m_;
+  std::string zoomKind_;
+  std::vector<std::string> yLabels_, yColours_;
+  std::string back_;    // drawn below the axes' grid
+  std::string static_;  // above it, clipped to the plot area: reference lines
+  std::string series_;  // above those, clipped: what the data draws
   std::string labels_;
+  std::vector<stRefLabel> rightLabels_, topLabels_;
 };
 
 // Escapes the characters that are special in HTML and XML text.
 std::string EscapeXml(const std::string& text);
+
+// The width of a label of the report's 12-pixel font, estimated from its
+// characters (no font metrics are at hand): wide enough for DejaVu Sans
+// and Arial, so that spread labels never touch.
+double LabelWidth(const std::string& text);
 
 #endif  // CONVERTD_REPORT_SVGCHART_H_

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "context/CalculateProc.h"
-#include "input/CurveLookup.h"
+#include "model/CurveLookup.h"
 #include "input/NameFile.h"
 #include "model/GearModel.h"
 
@@ -60,6 +60,23 @@ double stReportVehicle::EngineSpeed(int gear, double v) const {
   return ::EngineSpeed(v, GearRatio[gear - 1] * FinalRatio, 2 * Pi * TireRadius);
 }
 
+stReportVehicle VehicleOfConversion(TCalculateProc& proc) {
+  stReportVehicle vehicle;
+  vehicle.GearNum = proc.GearNum;
+  vehicle.GearRatio = proc.GearRatio;
+  vehicle.FinalRatio = proc.FinalRatio;
+  vehicle.TireRadius = proc.TireRadius;
+  vehicle.Pi = proc.Pi;
+  vehicle.Nidle = proc.Nidle;
+  vehicle.Nrate = proc.Nrate;
+  vehicle.Nex = proc.Nex;
+  vehicle.MaxNe = proc.MaxNe;
+  vehicle.Nes = proc.Nes;
+  vehicle.TestMass = proc.GetCarWeight(false, 0);
+  vehicle.Curve = proc.MaxTorque;
+  return vehicle;
+}
+
 std::string stReportVehicle::PathOf(const std::string& name) const {
   return InFolder(Folder, name);
 }
@@ -91,17 +108,12 @@ bool ReadReportVehicle(const std::string& folder, stReportVehicle& vehicle, std:
     error = proc.FirstError;
     return false;
   }
-  vehicle.GearNum = proc.GearNum;
-  vehicle.GearRatio = proc.GearRatio;
-  vehicle.FinalRatio = proc.FinalRatio;
-  vehicle.TireRadius = proc.TireRadius;
-  vehicle.Pi = proc.Pi;
-  vehicle.Nidle = proc.Nidle;
-  vehicle.Nrate = proc.Nrate;
-  vehicle.Nex = proc.Nex;
-  vehicle.MaxNe = proc.MaxNe;
-  vehicle.Nes = proc.Nes;
-  vehicle.Curve = proc.MaxTorque;
+  stReportVehicle read = VehicleOfConversion(proc);
+  read.Folder = vehicle.Folder;
+  read.PatternName = vehicle.PatternName;
+  read.VehicleName = vehicle.VehicleName;
+  read.CurveName = vehicle.CurveName;
+  vehicle = read;
   // The readers' lines on standard error, without the converter's prefix.
   const std::string prefix = "ConvertD: ";
   size_t from = 0;

@@ -11,6 +11,8 @@
 #include "context/Records.h"
 #include "report/ResultData.h"
 
+class TCalculateProc;
+
 struct stReportVehicle {
   std::string Folder;        // the folder of DATA
   std::string PatternName;   // the names as DATA gives them
@@ -26,6 +28,7 @@ struct stReportVehicle {
   double Nex = 3100;       // rpm
   double MaxNe = 3000;     // rpm, Nrate without its fraction
   double Nes = 625;        // rpm, where the clutch counts as engaged
+  double TestMass = 0;     // kg: the vehicle with half its payload and one person
   TOrderedSet<MAX_TORQUE> Curve;
   // What ConvertD's readers warn of in the vehicle and curve files, one
   // line each without a program prefix.
@@ -49,6 +52,11 @@ struct stReportVehicle {
 // them. False with ConvertD's message when a file is missing or holds what
 // ConvertD refuses.
 bool ReadReportVehicle(const std::string& folder, stReportVehicle& vehicle, std::string& error);
+
+// The vehicle of a conversion object whose vehicle and curve are read, for
+// a caller that converted rather than read a result (the batch mode); the
+// names and Folder are left to the caller.
+stReportVehicle VehicleOfConversion(TCalculateProc& proc);
 
 // True when every row fits the vehicle: its gear exists (at standstill the
 // pattern's gear is printed whatever it is: such rows are told of in notes),

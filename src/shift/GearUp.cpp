@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "context/CalculateProc.h"
+#include "model/Units.h"
 #include "shift/ShiftCommon.h"
 
 // A higher gear must keep the engine inside its band, deliver the demand at
@@ -14,35 +15,33 @@ bool TCalculateProc::Calculate_GearUp(Pos first, Pos end, double& deficit, int& 
   const int c = gear;
   deficit = 0;
   if (c > GearNum) return false;
-  if (!EnterSearch()) return false;
+  TSearchScope scope(*this);
+  if (!scope.Entered()) return false;
   GearDeficit table[4];
   int entries = 0;
   Pos p = first - 1;
-  const double dt = p->StepLength / 10.0;
+  const double dt = StepSeconds(p->StepLength);
   for (int g = std::min(c + 3, GearNum); g >= c; --g) {
     double nd;
     double n, v, a, te;
     const double vt = first->Vtarget;
-    double at = (vt - p->Vreal) / dt * 1000 / 3600;
+    double at = StepAcceleration(p->Vreal, vt, dt);
     if (!GearDown(g, nd) || GetNe(g, vt, n) == -1) {
       gear = g;
-      LeaveSearch();
       return false;
     }
     if (n >= Nex || n <= nd) continue;
     if (GetTe_NotRevise(g, vt, at, n, te) == -1) {
       gear = g;
-      LeaveSearch();
       return false;
     }
     if (te > GetLineReviseMaxTorque(n) && g != c) continue;
     if (!StepUpdate(first, g, v, n, a)) {
       gear = g;
-      LeaveSearch();
       return false;
     }
     if (g != c) {
-      at = (first->Vtarget - p->Vreal) / dt * 1000 / 3600;
+      at = StepAcceleration(p->Vreal, first->Vtarget, dt);
       if (!CheckForce(g, first->Vtarget, at)) continue;
     }
 
@@ -52,7 +51,6 @@ bool TCalculateProc::Calculate_GearUp(Pos first, Pos end, double& deficit, int& 
     for (Pos x = first; x != end; ++x) {
       if (!StepUpdate(x, h, v, n, a)) {
         gear = g;
-        LeaveSearch();
         return false;
       }
       if (a < 0) break;
@@ -67,7 +65,6 @@ bool TCalculateProc::Calculate_GearUp(Pos first, Pos end, double& deficit, int& 
           h = newGear;
           if (!StepUpdate(x, h, v, n, a)) {
             gear = g;
-            LeaveSearch();
             return false;
           }
         }
@@ -75,20 +72,15 @@ bool TCalculateProc::Calculate_GearUp(Pos first, Pos end, double& deficit, int& 
           h = newGear;
           if (!StepUpdate(x, h, v, n, a)) {
             gear = g;
-            LeaveSearch();
             return false;
           }
         }
-        if (!CalcError.empty()) {
-          LeaveSearch();
-          return false;
-        }
+        if (Stopped()) return false;
       }
       deficit = deficit + StepDeficit(x);
     }
     if (!rejected) table[entries++] = GearDeficit{g, deficit};
   }
-  LeaveSearch();
   if (entries == 0) {
     gear = c;
     return false;

@@ -4,30 +4,31 @@
 #include <algorithm>
 
 #include "context/CalculateProc.h"
+#include "model/Units.h"
 #include "shift/ShiftCommon.h"
 
 bool TCalculateProc::Calculate_RatedUp(Pos first, Pos last, int& newGear, int gear) {
-  if (!EnterSearch()) return false;
+  TSearchScope scope(*this);
+  if (!scope.Entered()) return false;
   int g = gear;
   Pos w = std::min(WindowEnd(first, ShiftTime), last);
-  int s = g;
   double deficit;
   Calculate_GearUp(first, w, deficit, g);
-  if (g == s && g + 1 <= GearNum) {
-    for (int i = 0; i < 3 && CalcError.empty(); ++i) {
-      s = g;
+  if (g == gear && g + 1 <= GearNum) {
+    for (int i = 0; i < 3 && !Stopped(); ++i) {
+      const int tried = g;
       Pos wi = std::min(WindowEnd(first, ShiftTime - i), last);
       Calculate_MaxNeGearUp(first, wi, g);
-      if (g != s) break;
+      if (g != tried) break;
     }
   }
-  LeaveSearch();
   newGear = g;
   return g != gear;
 }
 
 bool TCalculateProc::Calculate_RatedDown(Pos first, Pos /*last*/, int& newGear, int gear) {
-  if (!EnterSearch()) return false;
+  TSearchScope scope(*this);
+  if (!scope.Entered()) return false;
   Pos w = WindowEnd(first, ShiftTime);
   int g = gear;
   bool passed = false;
@@ -40,12 +41,11 @@ bool TCalculateProc::Calculate_RatedDown(Pos first, Pos /*last*/, int& newGear, 
   if (!passed) g = LowestShiftGear;
   if (g == LowestShiftGear) {
     for (int i = 0; i < 3; ++i) {
-      int s = g;
+      const int tried = g;
       Calculate_MaxNeGearUp(first, WindowEnd(first, ShiftTime - i), g);
-      if (g != s) break;
+      if (g != tried) break;
     }
   }
-  LeaveSearch();
   newGear = g;
   return g != gear;
 }
@@ -58,9 +58,9 @@ bool TCalculateProc::Calculate_T3Check(Pos first, Pos end, int g, int c) {
   double nd;
   if (!GearDown(g, nd)) return false;
   Pos p = first - 1;
-  double dt = p->StepLength / 10.0;
+  double dt = StepSeconds(p->StepLength);
   double vt = first->Vtarget;
-  double at = (vt - p->Vreal) / dt * 1000 / 3600;
+  double at = StepAcceleration(p->Vreal, vt, dt);
   double n, te, v, a;
   if (GetNe(g, vt, n) == -1) return false;
   if (n >= Nex) return false;
@@ -69,7 +69,7 @@ bool TCalculateProc::Calculate_T3Check(Pos first, Pos end, int g, int c) {
   if (te > GetLineReviseMaxTorque(n) && g != c) return false;
   if (!StepUpdate(first, g, v, n, a)) return false;
   if (g != c) {
-    at = (first->Vtarget - p->Vreal) / dt * 1000 / 3600;
+    at = StepAcceleration(p->Vreal, first->Vtarget, dt);
     if (!CheckForce(g, first->Vtarget, at)) return false;
   }
   for (Pos x = first; x != end; ++x) {
@@ -79,9 +79,8 @@ bool TCalculateProc::Calculate_T3Check(Pos first, Pos end, int g, int c) {
     if (n <= nd) return false;
     if (g != c) {
       Pos q = x - 1;
-      double dtx = q->StepLength / 10.0;
       double vtx = x->Vtarget;
-      double atx = (vtx - q->Vreal) / dtx * 1000 / 3600;
+      double atx = StepAcceleration(q->Vreal, vtx, StepSeconds(q->StepLength));
       if (GetTe_NotRevise(g, vtx, atx, n, te) == -1) return false;
       if (te > GetLineReviseMaxTorque(n)) return false;
     }

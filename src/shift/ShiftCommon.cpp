@@ -1,6 +1,7 @@
 // Notions shared by the shift searches: the step update of a record in a
 // gear, the end of a look-ahead window and the distance lost over a step.
 #include "context/CalculateProc.h"
+#include "model/Units.h"
 #include "shift/ShiftCommon.h"
 
 // The attainable speed of record x in gear from the record before it; writes
@@ -8,10 +9,10 @@
 bool TCalculateProc::StepUpdate(Pos x, int gear, double& v, double& ne, double& acc) {
   Pos q = x - 1;
   double vp = q->Vreal;
-  double dt = q->StepLength / 10.0;
+  double dt = StepSeconds(q->StepLength);
   v = x->Vtarget;
   if (!CalcTeMaxSp(gear, dt, vp, v, ne)) return false;
-  acc = (v - vp) / dt * 1000 / 3600;
+  acc = StepAcceleration(vp, v, dt);
   q->AccMs2 = acc;
   x->Vreal = v;
   return true;
@@ -30,16 +31,14 @@ double TCalculateProc::StepDeficit(Pos x) {
   return ((q->Vtarget + x->Vtarget) - (q->Vreal + x->Vreal)) / 7.2;
 }
 
-// The searches call each other (a gear-up search may ask for a rated-speed
-// shift, which asks for a gear-up search again); their nesting is bounded,
-// and a deeper one ends the conversion instead of the stack.
-bool TCalculateProc::EnterSearch() {
-  if (SearchDepth >= kMaxSearchDepth) {
-    CalcFailure(CalcData.end(), "the gear-shift searches nest too deeply");
-    return false;
+// A deeper nesting ends the conversion instead of the stack.
+TSearchScope::TSearchScope(TCalculateProc& proc) : proc_(proc), entered_(false) {
+  if (proc_.SearchDepth >= kMaxSearchDepth) {
+    proc_.CalcFailure(proc_.CalcData.end(), "the gear-shift searches nest too deeply");
+    return;
   }
-  ++SearchDepth;
-  return true;
+  ++proc_.SearchDepth;
+  entered_ = true;
 }
 
 int ChooseGear(const GearDeficit* table, int count, bool tiesToHigher) {
@@ -53,4 +52,23 @@ int ChooseGear(const GearDeficit* table, int count, bool tiesToHigher) {
     }
   }
   return best;
+}
+
+// The downshift engine speed of a gear; false when the gear has no row. The
+// table holds gears 1, 2, 3 ... in order, so a gear's row is looked at
+// first where its number puts it.
+bool TCalculateProc::GearDown(int gear, double& ndown) {
+  if (gear >= 1 && static_cast<size_t>(gear) <= ExceedForce.size()) {
+    const stExceedForce& row = *(ExceedForce.begin() + (gear - 1));
+    if (row.GearNo == gear) {
+      ndown = row.Ndown;
+      return true;
+    }
+  }
+  stExceedForce key;
+  key.GearNo = gear;
+  TOrderedSet<stExceedForce>::iterator row = ExceedForce.find(key);
+  if (row == ExceedForce.end()) return false;
+  ndown = row->Ndown;
+  return true;
 }

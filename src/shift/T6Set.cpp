@@ -2,6 +2,7 @@
 // runs on and the reached speed is carried forward with the stored
 // accelerations, which are then recomputed from the reached speeds.
 #include "context/CalculateProc.h"
+#include "model/Units.h"
 
 bool TCalculateProc::Calculate_T6Set(Pos first, Pos last) {
   if (first == CalcData.begin()) return CalcFailure(first, "a deceleration begins the trace");
@@ -24,7 +25,7 @@ bool TCalculateProc::Calculate_T6Set(Pos first, Pos last) {
     double ne;
     if (GetNe(x->Gear, vr, ne) != 1) return CalcFailure(x, x->Gear);
     x->GearTime = l + s;
-    x->Vreal = vr + a * (s / 10.0) * 3.6;
+    x->Vreal = SpeedAfter(vr, a, StepSeconds(s));
   }
   BtwnCarASet(first, last);
   return true;

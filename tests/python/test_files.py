@@ -81,7 +81,9 @@ class ResultFileTest(TempFolderTest):
         jobs["spike"] = (self.write("spike.ptn", SPIKE),) + golden_files("urban")[1:]
         lines = ["name,pattern,vehicle,curve"] + [",".join((n,) + f) for n, f in jobs.items()]
         rows = batch_summary(self.write("jobs.csv", "\n".join(lines) + "\n"))
-        statistics = list(rows[0])[list(rows[0]).index("error") + 1:]
+        # The batch summary: job, name, status, error, the bench check's
+        # verdict, then the statistics.
+        statistics = list(rows[0])[list(rows[0]).index("check") + 1:]
         for row in rows:
             with self.subTest(row["name"]):
                 summary = convertd.convert_files(*jobs[row["name"]]).summary

@@ -1,8 +1,8 @@
 // The full-load lookup of GetLineReviseMaxTorque on a curve given as its
 // points in ascending engine speed: the segment, then the straight line
 // through it, in the lookup's order of operations.
-#ifndef CONVERTD_INPUT_CURVELOOKUP_H_
-#define CONVERTD_INPUT_CURVELOOKUP_H_
+#ifndef CONVERTD_MODEL_CURVELOOKUP_H_
+#define CONVERTD_MODEL_CURVELOOKUP_H_
 
 #include <algorithm>
 #include <cstddef>
@@ -47,4 +47,4 @@ inline double CurveValueNear(const MAX_TORQUE* points, size_t count, double ne, 
   return CurveValue(points, count, b, ne);
 }
 
-#endif  // CONVERTD_INPUT_CURVELOOKUP_H_
+#endif  // CONVERTD_MODEL_CURVELOOKUP_H_

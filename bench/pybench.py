@@ -65,9 +65,15 @@ def alternate(actions, runs):
             for w, c in zip(wall, cpu)]
 
 
+# The environment ConvertD runs in: this one as it was at the start, before
+# a Dask cluster in this process could add settings to it.
+ENVIRONMENT = dict(os.environ)
+
+
 def batch(convertd_path, jobs_csv, threads, summary):
     subprocess.run([convertd_path, "--batch", jobs_csv, "-j", str(threads), "--summary", summary],
-                   check=True, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+                   check=True, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+                   env=ENVIRONMENT)
 
 
 def read_summary(path):
@@ -138,7 +144,7 @@ def short_cycles(args, work):
 def fleet_study(args, work):
     sys.path.insert(0, os.path.abspath(args.examples))
     import fleet_dask
-    from dask.distributed import Client, LocalCluster
+    from dask.distributed import Client
 
     examples = os.path.abspath(args.examples)
     engines = [os.path.join(examples, e) for e in fleet_dask.ENGINES]
@@ -164,8 +170,7 @@ def fleet_study(args, work):
     summary = os.path.join(work, "grid-summary.csv")
 
     start = time.perf_counter()
-    cluster = LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
-                           dashboard_address=None)
+    cluster = fleet_dask.local_cluster(2, 1, None)
     client = Client(cluster)
     ready = time.perf_counter() - start
     try:

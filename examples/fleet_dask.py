@@ -84,6 +84,37 @@ def convert_chunk(jobs, inputs, recover, strict):
     return rows
 
 
+# Dask's nanny starts its workers with MALLOC_TRIM_THRESHOLD_=65536, to hand
+# freed memory back to the system. Any such setting turns off glibc's
+# adaptive thresholds: every conversion then maps its large buffers afresh
+# and pays a page fault for each of their pages, about four times the time
+# of the conversion itself.
+MALLOC_SETTING = "MALLOC_TRIM_THRESHOLD_"
+
+
+def local_cluster(workers, threads, dashboard):
+    """A LocalCluster whose workers keep glibc's adaptive thresholds."""
+    import dask
+    from dask.distributed import LocalCluster
+
+    environ = dask.config.get("distributed.nanny.pre-spawn-environ")
+    with dask.config.set({"distributed.nanny.pre-spawn-environ": {
+            k: v for k, v in environ.items() if k != MALLOC_SETTING}}):
+        return LocalCluster(n_workers=workers, threads_per_worker=threads, processes=True,
+                            dashboard_address=dashboard)
+
+
+def warn_of_malloc_setting(client):
+    """Says so when the workers of a cluster run with the setting above."""
+    settings = client.run(lambda: os.environ.get(MALLOC_SETTING))
+    slowed = sum(v is not None for v in settings.values())
+    if slowed:
+        print(f"fleet_dask: warning: {slowed} of {len(settings)} workers run with "
+              f"{MALLOC_SETTING} set, as Dask's nanny sets it, which makes each conversion "
+              "about four times slower; start them with dask-worker --no-nanny",
+              file=sys.stderr)
+
+
 class Progress:
     """Conversions done of the total on standard error: rewritten in place
     on a terminal, a line every ten seconds otherwise."""
@@ -199,7 +230,7 @@ def parse_arguments(argv):
 
 def main(argv=None):
     args = parse_arguments(argv)
-    from dask.distributed import Client, LocalCluster
+    from dask.distributed import Client
 
     try:
         inputs = load_inputs(args.vehicle, args.engines, args.cycles)
@@ -211,10 +242,10 @@ def main(argv=None):
     if args.scheduler:
         cluster, client = None, Client(args.scheduler)
     else:
-        cluster = LocalCluster(n_workers=args.workers, threads_per_worker=args.threads,
-                               processes=True, dashboard_address=args.dashboard)
+        cluster = local_cluster(args.workers, args.threads, args.dashboard)
         client = Client(cluster)
     try:
+        warn_of_malloc_setting(client)
         ready = time.monotonic()
         df = run_study(client, jobs, inputs, args.chunk, args.recover, args.strict,
                        not args.quiet)

@@ -87,8 +87,8 @@ def convert_chunk(jobs, inputs, recover, strict):
 # Dask's nanny starts its workers with MALLOC_TRIM_THRESHOLD_=65536, to hand
 # freed memory back to the system. Any such setting turns off glibc's
 # adaptive thresholds: every conversion then maps its large buffers afresh
-# and pays a page fault for each of their pages, about four times the time
-# of the conversion itself.
+# and pays a page fault for each of their pages, which makes a conversion
+# from arrays 1.7 times and one from files 4 times as slow.
 MALLOC_SETTING = "MALLOC_TRIM_THRESHOLD_"
 
 
@@ -111,7 +111,7 @@ def warn_of_malloc_setting(client):
     if slowed:
         print(f"fleet_dask: warning: {slowed} of {len(settings)} workers run with "
               f"{MALLOC_SETTING} set, as Dask's nanny sets it, which makes each conversion "
-              "about four times slower; start them with dask-worker --no-nanny",
+              "up to four times slower; start them with dask-worker --no-nanny",
               file=sys.stderr)
 
 

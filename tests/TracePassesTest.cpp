@@ -150,10 +150,11 @@ TEST_F(TracePasses, DeparturesAreMarked) {
   EXPECT_EQ(proc.CalcData.begin()->GearTime, 29);
 }
 
-// The run sequence takes Pass 1, Pass 2 and the T1/T2 setting in one walk;
-// on patterns of every kind (idle and driving stretches, corner points at
-// fractional times, a start in motion, repeated times) it leaves every
-// record as the three walks one after the other do.
+// The run sequence takes Pass 1, Pass 2 and the T1/T2 setting in one walk,
+// the pattern reader feeding it as it builds the trace; on patterns of every
+// kind (idle and driving stretches, corner points at fractional times, a
+// start in motion, repeated times) that walk, and the one over a trace read
+// before, leave every record as the three walks one after the other do.
 TEST(PrepareTrace, GivesWhatTheThreeStagesGive) {
   std::mt19937 random(5);
   std::uniform_int_distribution<int> pick(0, 9);
@@ -170,18 +171,25 @@ TEST(PrepareTrace, GivesWhatTheThreeStagesGive) {
     }
     testutil::TempDir dir;
     dir.Write("p.txt", pattern);
-    TCalculateProc apart, once;
+    TCalculateProc apart, once, onRead;
     apart.SetConstants();
     once.SetConstants();
+    onRead.SetConstants();
+    onRead.PrepareOnRead = true;
     ASSERT_TRUE(apart.PtnRead(dir.File("p.txt")));
     ASSERT_TRUE(once.PtnRead(dir.File("p.txt")));
+    ASSERT_TRUE(onRead.PtnRead(dir.File("p.txt")));
     ASSERT_TRUE(apart.Calculate_progress1() && apart.Calculate_progress2() &&
                 apart.Calculate_T1T2Set());
     ASSERT_TRUE(once.PrepareTrace());
+    EXPECT_TRUE(onRead.TracePrepared);
+    ASSERT_TRUE(onRead.PrepareTrace());  // nothing left to do
     ASSERT_EQ(apart.CalcData.size(), once.CalcData.size());
-    for (size_t i = 0; i < once.CalcData.size(); ++i) {
-      const stCalculateData& a = apart.CalcData.begin()[i];
-      const stCalculateData& b = once.CalcData.begin()[i];
+    ASSERT_EQ(apart.CalcData.size(), onRead.CalcData.size());
+    for (size_t i = 0; i < once.CalcData.size() * 2; ++i) {
+      const stCalculateData& a = apart.CalcData.begin()[i % once.CalcData.size()];
+      const stCalculateData& b = (i < once.CalcData.size() ? once : onRead)
+                                     .CalcData.begin()[i % once.CalcData.size()];
       ASSERT_TRUE(a.Time10 == b.Time10 && a.Vtarget == b.Vtarget && a.AccMs2 == b.AccMs2 &&
                   a.Mode == b.Mode && a.TKind == b.TKind && a.Fixed == b.Fixed &&
                   a.GearTime == b.GearTime && a.StepLength == b.StepLength && a.Gear == b.Gear)

@@ -23,6 +23,7 @@
 
 class CCsvFile;
 class TLineReader;
+class TTracePreparation;
 
 // One input file of a conversion: read from the file Name or, when HasText,
 // given as Text, Name then only naming it in messages.
@@ -100,8 +101,14 @@ class TCalculateProc {
   bool Calculate_progress2();
   bool Calculate_T1T2Set();
   // The three stages above in one walk over the trace, with what they give
-  // one after the other (passes/TraceWalks.h).
+  // one after the other (passes/TraceWalks.h); nothing when the pattern
+  // reader took them already.
   bool PrepareTrace();
+  // The run's initialisation has the pattern reader take Pass 1, Pass 2 and
+  // the T1/T2 setting while it builds the trace (PrepareOnRead); then
+  // TracePrepared tells PrepareTrace that they are done.
+  bool PrepareOnRead = false;
+  bool TracePrepared = false;
   bool Calculate_progress3();
   bool Calculate_SetIDLE(Pos first, Pos last);
   bool Calculate_Set_Start(Pos first, Pos last);
@@ -246,7 +253,8 @@ class TCalculateProc {
   void WarnOfVehicle(const std::string& fileName, int lineCount, CCsvFile& spec);
   void WarnOfPatternGears(const std::string& patternName);
   bool OpenPattern(TLineReader& reader, const std::string& fileName, std::string& why);
-  bool BuildTrace(TLineReader& reader, const std::string& fileName, size_t& closeAt);
+  bool BuildTrace(TLineReader& reader, const std::string& fileName, size_t& closeAt,
+                  TTracePreparation* prepare);
   bool ReportCloseRecords(const std::string& fileName, size_t closeAt);
   int PatternRecordLine(const std::string& fileName, size_t index);
   bool CheckInput(const stInputFile& input, const std::string& name, int dataLine,

@@ -69,6 +69,7 @@ bool TCalculateProc::EnvRead() {
 
   if (!CheckInput(Inputs.Pattern, patternName, 1, "driving pattern")) return false;
   InputFileNames.push_back(patternName);
+  PrepareOnRead = true;
   if (!PtnRead(patternName)) return false;
 
   if (!CheckInput(Inputs.Vehicle, vehicleName, 2, "vehicle specification")) return false;

@@ -10,6 +10,7 @@
 // is hundreds of megabytes, and the file's text or a list of its lines
 // beside it would take up as much again.
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "context/CalculateProc.h"
@@ -17,6 +18,7 @@
 #include "input/LineReader.h"
 #include "input/PatternLine.h"
 #include "input/PatternWarnings.h"
+#include "passes/TraceWalks.h"
 
 namespace {
 
@@ -41,9 +43,13 @@ bool TCalculateProc::PtnRead(const std::string& fileName) {
   TLineReader reader(kPatternLineBuffer);
   std::string why;
   CalcData.clear();
+  TracePrepared = false;
   const bool opened = OpenPattern(reader, fileName, why);
   size_t closeAt = kNoRecord;
-  if (opened && !BuildTrace(reader, fileName, closeAt)) {
+  std::optional<TTracePreparation> preparation;
+  if (PrepareOnRead) preparation.emplace(CalcData, ShiftTime);
+  TTracePreparation* prepare = preparation ? &*preparation : nullptr;
+  if (opened && !BuildTrace(reader, fileName, closeAt, prepare)) {
     CalcData.clear();
     return false;
   }
@@ -56,6 +62,11 @@ bool TCalculateProc::PtnRead(const std::string& fileName) {
     return false;
   }
   const bool sound = closeAt == kNoRecord || ReportCloseRecords(fileName, closeAt);
+  if (sound && prepare != nullptr) {
+    if (!CalcData.empty()) prepare->Feed(CalcData.size() - 1);
+    prepare->Finish();
+    TracePrepared = true;
+  }
   // The text given is not needed any more.
   std::string().swap(Inputs.Pattern.Text);
   return sound;
@@ -72,10 +83,12 @@ bool TCalculateProc::PtnRead(const std::string& fileName) {
 // second before the next. False at the first line that cannot be part of a
 // trace, and for an end time beyond kMaxEndTime (named with the last line).
 bool TCalculateProc::BuildTrace(TLineReader& reader, const std::string& fileName,
-                                size_t& closeAt) {
+                                size_t& closeAt, TTracePreparation* prepare) {
   const char* file = fileName.c_str();
   auto append = [&](const stCalculateData& rec) {
     if (!CalcData.empty()) {
+      // The record before this one is final now: no later line replaces it.
+      if (prepare != nullptr) prepare->Feed(CalcData.size() - 1);
       stCalculateData& before = CalcData.back();
       before.StepLength = static_cast<int>(rec.Time10 - before.Time10);
       if (rec.Time10 - before.Time10 < 1 && closeAt == kNoRecord) closeAt = CalcData.size() - 1;

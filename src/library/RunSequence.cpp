@@ -12,7 +12,8 @@ bool TCalculateProc::Init(const std::string& outFileName) {
 }
 
 int TCalculateProc::CalculateProcess() {
-  // Passes 1 and 2 and the T1/T2 setting take one walk over the trace.
+  // Passes 1 and 2 and the T1/T2 setting take one walk over the trace, which
+  // the pattern reader took as it built the trace.
   bool ok = PrepareTrace() && Calculate_progress3();
   if (!ok) {
     Failure = kCalculationFailed;

@@ -6,11 +6,11 @@
 #include "passes/TraceWalks.h"
 
 bool TCalculateProc::Calculate_progress1() {
-  TPass1Walk pass1([](Pos) {});
-  for (CalcCursor = CalcData.begin(); CalcCursor != CalcData.end(); ++CalcCursor) {
-    pass1.Step(CalcCursor);
-  }
-  pass1.Finish(CalcData.end());
+  TPass1Walk pass1(CalcData);
+  size_t from, to;
+  for (size_t i = 0; i < CalcData.size(); ++i) pass1.Step(i, from, to);
+  pass1.Finish(from, to);
+  CalcCursor = CalcData.end();
   return true;
 }
 

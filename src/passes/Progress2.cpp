@@ -4,9 +4,8 @@
 #include "passes/TraceWalks.h"
 
 bool TCalculateProc::Calculate_progress2() {
-  TPass2Walk pass2(CalcData.begin());
-  for (CalcCursor = CalcData.begin(); CalcCursor != CalcData.end(); ++CalcCursor) {
-    pass2.Step(CalcCursor);
-  }
+  TPass2Walk pass2(CalcData);
+  for (size_t i = 0; i < CalcData.size(); ++i) pass2.Step(i);
+  CalcCursor = CalcData.end();
   return true;
 }

@@ -4,9 +4,8 @@
 #include "passes/TraceWalks.h"
 
 bool TCalculateProc::Calculate_T1T2Set() {
-  TStartMarkWalk marks(CalcData.end(), ShiftTime);
-  for (CalcCursor = CalcData.begin(); CalcCursor != CalcData.end(); ++CalcCursor) {
-    marks.Step(CalcCursor);
-  }
+  TStartMarkWalk marks(CalcData, ShiftTime);
+  for (size_t i = 0; i < CalcData.size(); ++i) marks.Step(i);
+  CalcCursor = CalcData.end();
   return true;
 }

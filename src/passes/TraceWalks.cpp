@@ -17,73 +17,101 @@ double Slope(double dv, double dt) {
 // since the start of its segment and the segment's acceleration in km/h per
 // s are worked out here and used at once. Records before the first pattern
 // point belong to no segment and are done as they come.
-void TPass1Walk::Step(Pos r) {
-  const bool patternPoint = r->Vpattern() != 0 || r->PatternMark != 0;
+void TPass1Walk::Step(size_t i, size_t& from, size_t& to) {
+  from = to = i;
+  stCalculateData& r = trace_.begin()[i];
+  const bool patternPoint = r.Vpattern() != 0 || r.PatternMark != 0;
   if (!patternPoint) {
-    if (!haveStart_) done_(r);
+    if (!haveStart_) to = i + 1;
     return;
   }
-  const double endSpeed = r->Vpattern();
+  const double endSpeed = r.Vpattern();
   if (haveStart_) {
+    stCalculateData* const start = trace_.begin() + start_;
     double dv = endSpeed - startSpeed_;
-    double dt = r->Time10 / 10 - start_->Time10 / 10;
+    double dt = r.Time10 / 10 - start->Time10 / 10;
     double a = Slope(dv, dt);
-    // Read before the segment's records are handed on: a later stage may
-    // change the start record (the T1/T2 setting clears its Fixed).
-    const unsigned char fixed = start_->Fixed;
-    for (Pos x = start_; x != r; ++x) {
-      const double segTime = x == start_ ? 0 : x->Time10 / 10 - t0_;
+    for (stCalculateData* x = start; x != &r; ++x) {
+      const double segTime = x == start ? 0 : x->Time10 / 10 - t0_;
       x->AccMs2 = KmhPerSecondToMs2(a);
       x->Vtarget = a * segTime + startSpeed_;
-      x->Fixed = fixed;
-      done_(x);
+      x->Fixed = start->Fixed;
     }
+    from = start_;
   }
   haveStart_ = true;
-  start_ = r;
+  start_ = i;
   startSpeed_ = endSpeed;
-  t0_ = r->Time10 / 10;
+  t0_ = r.Time10 / 10;
 }
 
 // The last pattern point starts no segment: it keeps no target speed.
-void TPass1Walk::Finish(Pos end) {
+void TPass1Walk::Finish(size_t& from, size_t& to) {
+  from = to = trace_.size();
   if (!haveStart_) return;
-  start_->Vtarget = 0;
-  for (Pos x = start_; x != end; ++x) done_(x);
+  trace_.begin()[start_].Vtarget = 0;
+  from = start_;
 }
 
-void TPass2Walk::Step(Pos r) {
-  if (r->Vtarget == speed_) {
-    r->Mode = mode_ != 0 ? 5 : 0;
-  } else if (r->Vtarget > speed_) {
-    if (r == begin_) {
-      r->Mode = 2;
+void TPass2Walk::Step(size_t i) {
+  stCalculateData& r = trace_.begin()[i];
+  if (r.Vtarget == speed_) {
+    r.Mode = mode_ != 0 ? 5 : 0;
+  } else if (r.Vtarget > speed_) {
+    if (i == 0) {
+      r.Mode = 2;
     } else if (mode_ == 0) {
-      prev_->Mode = 5;  // a drive starts at the last standstill record
-      r->Mode = 5;
+      trace_.begin()[i - 1].Mode = 5;  // a drive starts at the last standstill record
+      r.Mode = 5;
     } else {
-      r->Mode = 5;
+      r.Mode = 5;
     }
   } else {
-    r->Mode = r->Vtarget == 0 ? 0 : 4;
+    r.Mode = r.Vtarget == 0 ? 0 : 4;
   }
-  mode_ = r->Mode;
-  speed_ = r->Vtarget;
-  prev_ = r;
+  mode_ = r.Mode;
+  speed_ = r.Vtarget;
 }
 
 // The marking of a record reads only the mode of the record before it, and
 // the shift clock and step length of a record only what the marking left on
 // it and the time of the next.
-void TStartMarkWalk::Step(Pos r) {
-  if (prevMode_ == 0 && r->Mode == 5 && r->TKind == 0) {
-    r->Mode = 1;
-    r->TKind = 2;
-    r->Fixed = 0;
-    r->StepLength = 0;
+void TStartMarkWalk::Step(size_t i) {
+  stCalculateData& r = trace_.begin()[i];
+  if (prevMode_ == 0 && r.Mode == 5 && r.TKind == 0) {
+    r.Mode = 1;
+    r.TKind = 2;
+    r.Fixed = 0;
+    r.StepLength = 0;
   }
-  prevMode_ = r->Mode;
-  if (r->TKind == 2) r->GearTime = static_cast<int>(shiftTime_ * 10);
-  Pos n = r + 1;
-  r->StepLength = n != end_ ? static_cast<int>(n->Time10 - r->Time10) : 0;
+  prevMode_ = r.Mode;
+  if (r.TKind == 2) r.GearTime = static_cast<int>(shiftTime_ * 10);
+  r.StepLength = i + 1 < trace_.size() ? static_cast<int>(trace_.begin()[i + 1].Time10 - r.Time10)
+                                       : 0;
+}
+
+// Pass 1 finishes a segment's records all at once, before any of them goes
+// on: the start record's Fixed, which every record of its segment takes,
+// is read before the T1/T2 setting may clear it.
+void TTracePreparation::Feed(size_t i) {
+  size_t from, to;
+  pass1_.Step(i, from, to);
+  Done(from, to);
+}
+
+void TTracePreparation::Finish() {
+  size_t from, to;
+  pass1_.Finish(from, to);
+  Done(from, to);
+  if (waiting_) marks_.Step(waitingIndex_);
+  waiting_ = false;
+}
+
+void TTracePreparation::Done(size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) {
+    pass2_.Step(i);
+    if (waiting_) marks_.Step(waitingIndex_);
+    waiting_ = true;
+    waitingIndex_ = i;
+  }
 }

@@ -4,32 +4,36 @@
 // stage has moved past it: Pass 1 finishes the records of a segment when it
 // reaches the pattern point that ends the segment, Pass 2 may still set the
 // mode of the record before the one it takes, and the T1/T2 setting reads
-// only what the two left. So the three can run as one walk over the trace,
-// each record handed on as the stage before is done with it, and give what
-// the three walks one after the other give (TCalculateProc::PrepareTrace).
-// A trace of millions of records is hundreds of megabytes, and walking it
-// costs more than the little each stage does per record.
+// only what the two left. So the three can run as one walk, each record
+// handed on as the stage before is done with it, and give what the three
+// walks one after the other give (TTracePreparation). The pattern reader
+// even feeds it each record as soon as the record is final, while it is
+// still in the cache: a trace of millions of records is hundreds of
+// megabytes, and walking it once more costs more than the little each
+// stage does per record.
+//
+// The walks hold records by their index: the trace may grow while they run.
 #ifndef CONVERTD_PASSES_TRACEWALKS_H_
 #define CONVERTD_PASSES_TRACEWALKS_H_
 
-#include <functional>
+#include <cstddef>
 
-#include "context/CalculateProc.h"
+#include "context/Trace.h"
 
 // Pass 1: segment accelerations and the target speeds between pattern
-// points. done receives every record once Pass 1 has finished it, in order.
+// points. Each call gives the range [from, to) of the records it finished,
+// in order (an empty range when none).
 class TPass1Walk {
  public:
-  typedef TCalculateProc::Pos Pos;
-  explicit TPass1Walk(std::function<void(Pos)> done) : done_(std::move(done)) {}
-  void Step(Pos r);
+  explicit TPass1Walk(TCalcData& trace) : trace_(trace) {}
+  void Step(size_t i, size_t& from, size_t& to);
   // After the last record.
-  void Finish(Pos end);
+  void Finish(size_t& from, size_t& to);
 
  private:
-  std::function<void(Pos)> done_;
+  TCalcData& trace_;
   bool haveStart_ = false;
-  Pos start_ = nullptr;
+  size_t start_ = 0;
   double t0_ = 0;
   double startSpeed_ = 0;  // the pattern speed of the segment's start
 };
@@ -38,29 +42,46 @@ class TPass1Walk {
 // record before the one it takes.
 class TPass2Walk {
  public:
-  typedef TCalculateProc::Pos Pos;
-  explicit TPass2Walk(Pos begin) : begin_(begin) {}
-  void Step(Pos r);
+  explicit TPass2Walk(TCalcData& trace) : trace_(trace) {}
+  void Step(size_t i);
 
  private:
-  Pos begin_;
-  int mode_ = 0;     // of the record before
+  TCalcData& trace_;
+  int mode_ = 0;      // of the record before
   double speed_ = 0;  // its target speed
-  Pos prev_ = nullptr;
 };
 
 // The T1/T2 setting: marks every departure from standstill as a start
-// record, starts its shift clock and sets the step lengths.
+// record, starts its shift clock and sets its step length, the time to the
+// next record, which must be in the trace.
 class TStartMarkWalk {
  public:
-  typedef TCalculateProc::Pos Pos;
-  TStartMarkWalk(Pos end, double shiftTime) : end_(end), shiftTime_(shiftTime) {}
-  void Step(Pos r);
+  TStartMarkWalk(TCalcData& trace, double shiftTime) : trace_(trace), shiftTime_(shiftTime) {}
+  void Step(size_t i);
 
  private:
-  Pos end_;
+  TCalcData& trace_;
   double shiftTime_;
   int prevMode_ = 0;
+};
+
+// The three in one walk: Feed each record in order once it is final (no
+// later line replaces it), then Finish.
+class TTracePreparation {
+ public:
+  TTracePreparation(TCalcData& trace, double shiftTime)
+      : pass1_(trace), pass2_(trace), marks_(trace, shiftTime) {}
+  void Feed(size_t i);
+  void Finish();
+
+ private:
+  void Done(size_t from, size_t to);
+
+  TPass1Walk pass1_;
+  TPass2Walk pass2_;
+  TStartMarkWalk marks_;
+  bool waiting_ = false;  // a record taken by Pass 2, not yet by the T1/T2 setting
+  size_t waitingIndex_ = 0;
 };
 
 #endif  // CONVERTD_PASSES_TRACEWALKS_H_

@@ -209,7 +209,8 @@ def parse_arguments(argv):
     p.add_argument("--threads", type=int, default=1, help="threads per LocalCluster worker")
     p.add_argument("--dashboard", default=None,
                    help="address of the LocalCluster's dashboard, e.g. :8787 (needs bokeh)")
-    p.add_argument("--vehicle", default=os.path.join(HERE, "truck14t.veh"))
+    p.add_argument("--vehicle", default=os.path.join(HERE, "truck14t.veh"),
+                   help="vehicle specification file; the study varies its payload")
     p.add_argument("--engines", nargs="+", default=[os.path.join(HERE, e) for e in ENGINES],
                    metavar="CURVE", help="full-load curve files, one engine each")
     p.add_argument("--payloads", type=payload_list, default=payload_list("0:7000:1000"),

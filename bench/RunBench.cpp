@@ -182,6 +182,12 @@ void PrintTimes(const char* what, const std::vector<double>& t, long records) {
 
 }  // namespace
 
+// What a long conversion may cost: its time against the floor's, its time
+// per record against a short one's, its peak memory per record.
+const double kMaxRatio = 1.5;
+const double kMaxScaling = 1.0;
+const double kMaxBytes = 80;
+
 int main(int argc, char** argv) {
   SetProgramName("RunBench");
   Options o = Parse(argc, argv);
@@ -221,12 +227,12 @@ int main(int argc, char** argv) {
     double scaling = (Median(large.conv) / large.records) / (Median(small.conv) / small.records);
     double bytes = large.convRssKb * 1024.0 / large.records;
     std::printf("\ntargets at %ld points:\n", large.points);
-    std::printf("  ConvertD / floor         %5.2f  (at most 2)    %s\n", ratio,
-                ratio <= 2 ? "met" : "NOT met");
-    std::printf("  time/record vs %ld   %5.2f  (at most 1.3)  %s\n", small.points, scaling,
-                scaling <= 1.3 ? "met" : "NOT met");
-    std::printf("  bytes/record            %6.0f  (at most 300)  %s\n", bytes,
-                bytes <= 300 ? "met" : "NOT met");
+    std::printf("  ConvertD / floor         %5.2f  (at most %.1f)  %s\n", ratio, kMaxRatio,
+                ratio <= kMaxRatio ? "met" : "NOT met");
+    std::printf("  time/record vs %ld   %5.2f  (at most %.1f)  %s\n", small.points, scaling,
+                kMaxScaling, scaling <= kMaxScaling ? "met" : "NOT met");
+    std::printf("  bytes/record            %6.0f  (at most %.0f)   %s\n", bytes, kMaxBytes,
+                bytes <= kMaxBytes ? "met" : "NOT met");
   }
   return 0;
 }

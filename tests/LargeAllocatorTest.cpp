@@ -3,6 +3,10 @@
 // beyond it, keeps its contents.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "context/LargeAllocator.h"
 #include "context/Trace.h"
 
@@ -23,6 +27,27 @@ TEST(LargeAllocator, BlocksKeepTheirContentsAcrossTheMappedSize) {
   values = static_cast<long*>(ResizeBlock(values, bytes, 80));  // back below the mapped size
   EXPECT_EQ(values[9], 63);
   FreeBlock(values, 80);
+}
+
+// A mapped block that cannot grow in place moves; wherever it goes it starts
+// on a huge-page boundary, or the kernel would take its growth in small pages.
+TEST(LargeAllocator, MappedBlocksStayOnHugePageBoundaries) {
+  if (!LargeBlocksMapped()) GTEST_SKIP() << "blocks come from malloc in this build";
+  size_t bytes = kLargeBlock + 1;
+  char* block = static_cast<char*>(AllocateBlock(bytes));
+  std::vector<std::pair<void*, size_t>> neighbours;
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % kHugePage, 0u) << i;
+    block[bytes - 1] = static_cast<char>(i);
+    // A neighbour taken before each growth leaves the block no room after it.
+    neighbours.emplace_back(AllocateBlock(kLargeBlock), kLargeBlock);
+    const size_t more = bytes + bytes / 2 + 4097;
+    block = static_cast<char*>(ResizeBlock(block, bytes, more));
+    ASSERT_EQ(block[bytes - 1], static_cast<char>(i));
+    bytes = more;
+  }
+  FreeBlock(block, bytes);
+  for (auto& n : neighbours) FreeBlock(n.first, n.second);
 }
 
 TEST(LargeAllocator, TheTraceHoldsLongPatterns) {

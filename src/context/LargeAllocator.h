@@ -14,6 +14,14 @@
 
 const size_t kLargeBlock = size_t{4} << 20;
 
+// Mapped blocks start on a boundary of this many bytes, the size of a huge
+// page, however they grow or move.
+const size_t kHugePage = size_t{2} << 20;
+
+// Whether blocks of kLargeBlock bytes and more are mapped (not so in the
+// AddressSanitizer build, where every block comes from malloc).
+bool LargeBlocksMapped();
+
 // A block of bytes bytes (0: none). Throws std::bad_alloc when there is no
 // memory.
 void* AllocateBlock(size_t bytes);

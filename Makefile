@@ -1,7 +1,7 @@
 # Wraps CMake. `make demo` converts the bundled example; `make test` builds
-# and runs every test: the normal suite, the same suite under the address
-# and undefined-behaviour sanitizers, the thread tests under the thread
-# sanitizer, and a short run of every fuzz target.
+# and runs every test: the normal suite, the Python module's tests, the same
+# suite under the address and undefined-behaviour sanitizers, the thread
+# tests under the thread sanitizer, and a short run of every fuzz target.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
@@ -83,11 +83,31 @@ bench: build
 microbench: build
 	$(BUILD)/bench/ModelBench
 
-# The normal suite only. Chromium, in which the report is rendered, is
-# installed when missing; where it cannot be, those tests skip.
+# The normal suite only (the Python tests have their own target). Chromium,
+# in which the report is rendered, is installed when missing; where it
+# cannot be, those tests skip.
 check: build
 	@scripts/setup-packages --chromium
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE python
+
+# The Python module convertd (python/), built into $(BUILD)/python for
+# Debian's /usr/bin/python3:
+#   PYTHONPATH=$(BUILD)/python /usr/bin/python3 -c 'import convertd'
+# python-check runs its tests (tests/python/, Python's unittest through
+# ctest, label python); pybench times it against the batch mode.
+PYTHON ?= /usr/bin/python3
+.PHONY: python python-check pybench
+python:
+	@scripts/setup-packages --python
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCONVERTD_PYTHON=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+python-check: python
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L python
+
+pybench: python
+	PYTHONPATH=$(BUILD)/python $(PYTHON) -B bench/pybench.py --convertd $(BUILD)/ConvertD \
+	  --examples examples --work $(BUILD)/pybench
 
 # The suite built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails it.
@@ -143,7 +163,7 @@ fuzz-smoke-%:
 	@grep -E '^#[0-9]+[[:space:]]+DONE|^stat::(number_of_executed_units|peak_rss_mb)' \
 	  $(FUZZ_DIR)/logs/$*-smoke.log
 
-test: check sanitize tsan fuzz-smoke
+test: check python-check sanitize tsan fuzz-smoke
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

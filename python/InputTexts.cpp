@@ -1,0 +1,197 @@
+#include "InputTexts.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <limits>
+#include <string_view>
+
+#include "context/CalculateProc.h"
+#include "input/CommFun.h"
+#include "input/PatternLine.h"
+#include "output/Console.h"
+
+namespace {
+
+// Line of the pattern text that holds point i: the header is line 1.
+std::string PointLine(size_t i) { return "pattern: line " + std::to_string(i + 2) + ": "; }
+
+void CheckFinite(double v, const std::string& what) {
+  if (!std::isfinite(v)) throw TInputValueError(what + " " + NumberText(v) + " is not a finite number");
+}
+
+// The comments of the vehicle file's lines, as the bundled example has them.
+void VehicleLine(std::string& text, double v, const char* comment, const char* field) {
+  CheckFinite(v, std::string("Vehicle: ") + field);
+  std::string number = NumberText(v);
+  text += number;
+  text.append(number.size() < 7 ? 7 - number.size() : 1, ' ');
+  text += comment;
+  text += '\n';
+}
+
+}  // namespace
+
+std::string NumberText(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  char buf[32];
+  std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::string PatternText(const double* time, const double* speed, const double* gear,
+                        size_t count) {
+  std::string text = gear == nullptr ? "time(s)\tspeed(km/h)\n" : "time(s)\tspeed(km/h)\tgear\n";
+  text.reserve(text.size() + count * 16);
+  for (size_t i = 0; i < count; ++i) {
+    CheckFinite(time[i], PointLine(i) + "time");
+    if (std::isinf(speed[i])) CheckFinite(speed[i], PointLine(i) + "speed");
+    text += NumberText(time[i]);
+    text += '\t';
+    text += std::isnan(speed[i]) ? std::string("IDLE") : NumberText(speed[i]);
+    if (gear != nullptr && !std::isnan(gear[i])) {
+      const double g = gear[i];
+      if (!(std::floor(g) == g && std::fabs(g) <= 1e9)) {
+        throw TInputValueError(PointLine(i) + "gear " + NumberText(g) + " is not a whole number");
+      }
+      text += '\t';
+      text += g == 0 ? std::string("N") : std::to_string(static_cast<long long>(g));
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+bool ReadPatternArrays(const std::string& name, const std::string* text, stPatternArrays& out,
+                       std::string& error) {
+  const size_t kPatternLineBuffer = 1024;  // as the pattern reader reads its lines
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  std::string content, why;
+  if (text != nullptr) {
+    content = *text;
+  } else if (!TCommFun::ReadWholeFile(name, content, why)) {
+    error = name + ": " + why;
+    return false;
+  }
+  out = stPatternArrays();
+  size_t pos = 0;
+  std::string_view line;
+  int lineNo = 0;
+  while (TCommFun::NextLine(content, pos, kPatternLineBuffer, line)) {
+    if (++lineNo == 1) continue;
+    TPatternValues v;
+    if (!ReadPatternLine(line, v)) continue;
+    out.Time.push_back(v.time);
+    out.Speed.push_back(v.idle ? kNaN : v.speed);
+    out.Gear.push_back(v.hasGear ? v.gear : kNaN);
+    out.HasGear = out.HasGear || v.hasGear;
+  }
+  return true;
+}
+
+std::string VehicleText(const stVehicleSpec& s) {
+  std::string text;
+  VehicleLine(text, s.W0, "W0: empty vehicle weight [kg]", "w0_kg");
+  VehicleLine(text, s.Payload, "Payload: maximum payload [kg]", "payload_kg");
+  VehicleLine(text, s.Crew, "Crew: riding capacity [persons]", "crew");
+  VehicleLine(text, s.Height, "Height [m]", "height_m");
+  VehicleLine(text, s.Width, "Width [m]", "width_m");
+  VehicleLine(text, s.TireRadius, "Tire radius [m]", "tire_radius_m");
+  VehicleLine(text, static_cast<double>(s.GearRatios.size()), "Number of gears", "gear_ratios");
+  for (size_t g = 0; g < s.GearRatios.size(); ++g) {
+    const std::string comment = "Gear " + std::to_string(g + 1) + " ratio";
+    VehicleLine(text, s.GearRatios[g], comment.c_str(), "gear_ratios");
+  }
+  VehicleLine(text, s.FinalRatio, "Final ratio", "final_ratio");
+  VehicleLine(text, s.Nidle, "Nidle [rpm]", "nidle_rpm");
+  VehicleLine(text, s.Nrate, "Nrate [rpm]", "nrate_rpm");
+  VehicleLine(text, s.Nex, "Nex [rpm]", "nex_rpm");
+  return text;
+}
+
+// The reader's warnings a console collected, without the program's prefix.
+std::vector<std::string> WarningLines(const std::string& stderrText) {
+  const std::string prefix = "ConvertD: warning: ";
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < stderrText.size()) {
+    size_t end = stderrText.find('\n', start);
+    if (end == std::string::npos) end = stderrText.size();
+    const std::string line = stderrText.substr(start, end - start);
+    if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line.substr(prefix.size()));
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool ReadVehicleSpec(const std::string& name, const std::string* text, stVehicleSpec& spec,
+                     std::vector<std::string>& warnings, std::string& error) {
+  TBufferConsole console(false);
+  TCalculateProc proc(console);
+  proc.SetConstants();
+  proc.Inputs.FromNameFile = false;
+  proc.Inputs.Vehicle.Name = name;
+  if (text != nullptr) {
+    proc.Inputs.Vehicle.Text = *text;
+    proc.Inputs.Vehicle.HasText = true;
+  }
+  const bool read = proc.ReadVehicle(name);
+  warnings = WarningLines(console.Stderr);
+  if (!read) {
+    error = proc.FirstError.empty() ? name + ": cannot be read" : proc.FirstError;
+    return false;
+  }
+  spec.W0 = proc.W0;
+  spec.Payload = proc.Payload;
+  spec.Crew = proc.Crew;
+  spec.Height = proc.Height;
+  spec.Width = proc.Width;
+  spec.TireRadius = proc.TireRadius;
+  spec.GearRatios = proc.GearRatio;
+  spec.FinalRatio = proc.FinalRatio;
+  spec.Nidle = proc.Nidle;
+  spec.Nrate = proc.Nrate;
+  spec.Nex = proc.Nex;
+  return true;
+}
+
+std::string CurveText(const stCurveSpec& curve) {
+  if (curve.Ne.size() != curve.Te.size()) {
+    throw TInputValueError("Curve: " + std::to_string(curve.Ne.size()) + " engine speeds but " +
+                           std::to_string(curve.Te.size()) + " torques");
+  }
+  std::string text = "Ne(rpm),Te(N-m)\n";
+  for (size_t i = 0; i < curve.Ne.size(); ++i) {
+    CheckFinite(curve.Ne[i], "Curve: ne_rpm[" + std::to_string(i) + "]");
+    CheckFinite(curve.Te[i], "Curve: te_nm[" + std::to_string(i) + "]");
+    text += NumberText(curve.Ne[i]) + "," + NumberText(curve.Te[i]) + "\n";
+  }
+  return text;
+}
+
+bool ReadCurveSpec(const std::string& name, const std::string* text, stCurveSpec& curve,
+                   std::vector<std::string>& warnings, std::string& error) {
+  TBufferConsole console(false);
+  TCalculateProc proc(console);
+  proc.SetConstants();
+  proc.Inputs.FromNameFile = false;
+  proc.Inputs.Curve.Name = name;
+  if (text != nullptr) {
+    proc.Inputs.Curve.Text = *text;
+    proc.Inputs.Curve.HasText = true;
+  }
+  const bool read = proc.ReadMaxTorqueData(name) != -1;
+  warnings = WarningLines(console.Stderr);
+  if (!read) {
+    error = proc.FirstError.empty() ? name + ": cannot be read" : proc.FirstError;
+    return false;
+  }
+  curve.Ne.clear();
+  curve.Te.clear();
+  for (const MAX_TORQUE& p : proc.MaxTorque) {
+    curve.Ne.push_back(p.Ne);
+    curve.Te.push_back(p.Te);
+  }
+  return true;
+}

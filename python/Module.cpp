@@ -1,0 +1,231 @@
+// The Python module convertd: conversions in memory from Python, through
+// the conversion library (library/Conversion.h) that ConvertD's single run
+// and batch mode use, so that a result here is byte for byte the result
+// file of a single run on the same inputs.
+//
+// A conversion runs without Python's interpreter lock: threads convert in
+// parallel, and a conversion never calls back into Python.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "InputTexts.h"
+#include "ResultObject.h"
+#include "SpecObjects.h"
+#include "library/Conversion.h"
+
+namespace {
+
+// The exception classes; created once at import and never released.
+PyObject* ConversionErrorType = nullptr;
+PyObject* InputErrorType = nullptr;
+PyObject* CalculationErrorType = nullptr;
+
+// The time a calculation stop names, from the message the program prints
+// ("calculation stopped at time 12 s: ..."); None for any other failure.
+py::object StopTime(const std::string& message) {
+  const std::string prefix = "calculation stopped at time ";
+  if (message.compare(0, prefix.size(), prefix) != 0) return py::none();
+  const char* start = message.c_str() + prefix.size();
+  char* end = nullptr;
+  const double t = std::strtod(start, &end);
+  if (end == start) return py::none();
+  return py::float_(t);
+}
+
+[[noreturn]] void RaiseFailure(const stConversionResult& r) {
+  PyObject* type = ConversionErrorType;
+  if (r.Status == stConversionResult::kInputError) type = InputErrorType;
+  if (r.Status == stConversionResult::kCalculationError) type = CalculationErrorType;
+  py::object error = py::reinterpret_borrow<py::object>(type)(DecodedText(r.Error));
+  if (type == CalculationErrorType) error.attr("time") = StopTime(r.Error);
+  PyErr_SetObject(type, error.ptr());
+  throw py::error_already_set();
+}
+
+TResultObject Run(stConversionJob job, bool recover, bool strict) {
+  stConversionOptions options;
+  options.Recover = recover;
+  options.Strict = strict;
+  stConversionResult result;
+  {
+    py::gil_scoped_release unlocked;
+    result = Convert(std::move(job), options);
+  }
+  if (!result.Ok()) RaiseFailure(result);
+  return TResultObject(std::move(result));
+}
+
+stInputFile NamedFile(const std::string& name) {
+  stInputFile f;
+  f.Name = name;
+  return f;
+}
+
+stInputFile GivenText(const std::string& name, std::string text) {
+  stInputFile f;
+  f.Name = name;
+  f.Text = std::move(text);
+  f.HasText = true;
+  return f;
+}
+
+// A vehicle or curve argument of convert(): its object, a file name, or the
+// file's text (see InputSource).
+stInputFile VehicleInput(py::handle arg) {
+  if (py::isinstance<stVehicleSpec>(arg)) {
+    return GivenText("vehicle", VehicleText(arg.cast<const stVehicleSpec&>()));
+  }
+  if (py::isinstance<stCurveSpec>(arg)) {
+    throw py::type_error("vehicle is a convertd.Curve; expected a convertd.Vehicle, a file name "
+                         "or a vehicle specification's text");
+  }
+  std::string text;
+  if (SourceIsText(arg, "vehicle", text)) return GivenText("vehicle", std::move(text));
+  return NamedFile(FileNameOf(arg, "vehicle"));
+}
+
+stInputFile CurveInput(py::handle arg) {
+  if (py::isinstance<stCurveSpec>(arg)) {
+    return GivenText("curve", CurveText(arg.cast<const stCurveSpec&>()));
+  }
+  if (py::isinstance<stVehicleSpec>(arg)) {
+    throw py::type_error("curve is a convertd.Vehicle; expected a convertd.Curve, a file name "
+                         "or a full-load curve's text");
+  }
+  std::string text;
+  if (SourceIsText(arg, "curve", text)) return GivenText("curve", std::move(text));
+  return NamedFile(FileNameOf(arg, "curve"));
+}
+
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+// A one-dimensional array of doubles; None in a list becomes NaN.
+DoubleArray Column(py::handle values, const char* what) {
+  DoubleArray a = DoubleArray::ensure(values);
+  if (!a) {
+    PyErr_Clear();
+    throw py::type_error(std::string(what) + " must be a sequence of numbers");
+  }
+  if (a.ndim() != 1) throw py::value_error(std::string(what) + " must be one-dimensional");
+  return a;
+}
+
+TResultObject ConvertFiles(py::handle pattern, py::handle vehicle, py::handle curve,
+                           bool recover, bool strict) {
+  stConversionJob job{NamedFile(FileNameOf(pattern, "pattern")),
+                      NamedFile(FileNameOf(vehicle, "vehicle")),
+                      NamedFile(FileNameOf(curve, "curve"))};
+  return Run(std::move(job), recover, strict);
+}
+
+TResultObject ConvertArrays(py::handle time, py::handle speed, py::handle vehicle,
+                            py::handle curve, py::handle gear, bool recover, bool strict) {
+  DoubleArray t = Column(time, "time");
+  DoubleArray v = Column(speed, "speed");
+  if (t.size() != v.size()) {
+    throw py::value_error("time has " + std::to_string(t.size()) + " points but speed has " +
+                          std::to_string(v.size()));
+  }
+  DoubleArray g;
+  if (!gear.is_none()) {
+    g = Column(gear, "gear");
+    if (g.size() != t.size()) {
+      throw py::value_error("time has " + std::to_string(t.size()) + " points but gear has " +
+                            std::to_string(g.size()));
+    }
+  }
+  stConversionJob job;
+  job.Pattern = GivenText("pattern", PatternText(t.data(), v.data(),
+                                                 gear.is_none() ? nullptr : g.data(),
+                                                 static_cast<size_t>(t.size())));
+  job.Vehicle = VehicleInput(vehicle);
+  job.Curve = CurveInput(curve);
+  return Run(std::move(job), recover, strict);
+}
+
+// convertd.read_pattern: the arrays convert() takes, from a pattern file or
+// text read as the converter reads it.
+py::tuple ReadPattern(py::handle source) {
+  std::string text;
+  const bool isText = SourceIsText(source, "pattern", text);
+  const std::string name = isText ? std::string("pattern") : FileNameOf(source, "pattern");
+  stPatternArrays p;
+  std::string error;
+  if (!ReadPatternArrays(name, isText ? &text : nullptr, p, error)) {
+    throw TInputValueError(error);
+  }
+  auto array = [](const std::vector<double>& v) {
+    return py::array_t<double>(static_cast<py::ssize_t>(v.size()), v.data());
+  };
+  return py::make_tuple(array(p.Time), array(p.Speed),
+                        p.HasGear ? py::object(array(p.Gear)) : py::object(py::none()));
+}
+
+PyObject* NewException(py::module_& m, const char* name, PyObject* bases, const char* doc) {
+  const std::string qualified = std::string("convertd.") + name;
+  PyObject* type = PyErr_NewExceptionWithDoc(qualified.c_str(), doc, bases, nullptr);
+  if (type == nullptr) throw py::error_already_set();
+  m.add_object(name, py::reinterpret_borrow<py::object>(type));
+  return type;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(convertd, m) {
+  m.doc() =
+      "ConvertD's conversion from Python: a driving pattern and a vehicle become the engine "
+      "operating points of the result file, as numpy columns, a pandas DataFrame, the file's "
+      "exact text, and the statistics of ReportD's fleet CSV.";
+
+  ConversionErrorType = NewException(m, "ConversionError", PyExc_Exception,
+                                     "A conversion that could not be done.");
+  py::tuple inputBases = py::make_tuple(py::handle(ConversionErrorType),
+                                        py::handle(PyExc_ValueError));
+  InputErrorType = NewException(m, "InputError", inputBases.ptr(),
+                                "An input ConvertD refuses; the message is the program's "
+                                "(file, line and value).");
+  CalculationErrorType = NewException(m, "CalculationError", ConversionErrorType,
+                                      "A calculation that stopped; the message names the time, "
+                                      "and so does the attribute time (s).");
+  m.add_object("InputWarning",
+                py::reinterpret_steal<py::object>(PyErr_NewExceptionWithDoc(
+                    "convertd.InputWarning",
+                    "A value of an input file read as something else than what was written, or "
+                    "almost certainly a mistake, as ConvertD warns of it.",
+                    PyExc_UserWarning, nullptr)));
+  py::register_exception_translator([](std::exception_ptr p) {
+    try {
+      if (p) std::rethrow_exception(p);
+    } catch (const TInputValueError& e) {
+      PyErr_SetString(InputErrorType, e.what());
+    }
+  });
+
+  BindResult(m);
+  BindSpecObjects(m);
+
+  m.def("convert_files", &ConvertFiles, py::arg("pattern"), py::arg("vehicle"),
+        py::arg("curve"), py::arg("recover") = false, py::arg("strict") = false,
+        "Converts the driving pattern, vehicle specification and full-load curve files named "
+        "(str or os.PathLike) as a single run of ConvertD does; recover as --recover, strict as "
+        "--strict (a warning of the readers is an InputError). Returns a "
+        "convertd.Result; raises InputError or CalculationError with the program's message.");
+  m.def("read_pattern", &ReadPattern, py::arg("source"),
+        "Reads a driving pattern file (or its text, by the rule of convert()) into the arrays "
+        "convert() takes: (time, speed, gear), speed NaN for IDLE, gear None when no line gives "
+        "one, else NaN on the lines without one and 0 for N. convert(*read_pattern(p)[:2], ..., "
+        "gear=read_pattern(p)[2]) converts as convert_files(p, ...).");
+  m.def("convert", &ConvertArrays, py::arg("time"), py::arg("speed"), py::arg("vehicle"),
+        py::arg("curve"), py::arg("gear") = py::none(), py::arg("recover") = false,
+        py::arg("strict") = false,
+        "Converts a driving pattern given as arrays: time in s, target speed in km/h (NaN or "
+        "None for IDLE), optionally the gear (0 for neutral, NaN or None for none on that "
+        "point). vehicle and curve are convertd.Vehicle and convertd.Curve objects, file "
+        "names, or the files' texts: a str that names an existing file or holds no line end "
+        "is a file name, any other str (and bytes) is the text. Messages name the pattern "
+        "'pattern', point i being its line i + 2.");
+}

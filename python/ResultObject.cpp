@@ -1,0 +1,225 @@
+#include "ResultObject.h"
+
+#include <pybind11/numpy.h>
+
+#include "InputTexts.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+template <typename T, typename F>
+py::array Make(const std::vector<stResultRow>& rows, F value) {
+  py::array_t<T> a(static_cast<py::ssize_t>(rows.size()));
+  T* out = a.mutable_data();
+  for (size_t i = 0; i < rows.size(); ++i) out[i] = value(rows[i]);
+  // The columns are shared by every access: nobody may change them.
+  a.attr("flags").attr("writeable") = false;
+  return std::move(a);
+}
+
+// The fields of a CSV line as CsvField writes them: a field in double
+// quotes may hold commas and doubled quotes.
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        fields.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// A statistics field as a value: a whole number as int, any other decimal
+// number as float, an empty field as None, and anything else (a list such
+// as the time per gear) as the text the CSV holds.
+py::object FieldValue(const std::string& text) {
+  if (text.empty()) return py::none();
+  const char* begin = text.c_str();
+  const char* end = begin + text.size();
+  const bool numeric = text.find_first_not_of("0123456789+-.eE") == std::string::npos;
+  char* stop = nullptr;
+  if (numeric && text.find_first_of(".eE") == std::string::npos) {
+    const long long whole = std::strtoll(begin, &stop, 10);
+    if (stop == end) return py::int_(whole);
+  }
+  if (numeric) {
+    const double value = std::strtod(begin, &stop);
+    if (stop == end) return py::float_(value);
+  }
+  return DecodedText(text);
+}
+
+py::list Gears(const std::vector<int>& gears) {
+  py::list out;
+  for (int g : gears) out.append(g);
+  return out;
+}
+
+}  // namespace
+
+py::str DecodedText(const std::string& text) {
+  // A file name in a message may be any bytes: they come back as Python
+  // gives undecodable file names, never as an error.
+  PyObject* s = PyUnicode_DecodeUTF8(text.data(), static_cast<py::ssize_t>(text.size()),
+                                     "surrogateescape");
+  if (s == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(s);
+}
+
+py::dict TResultObject::Columns() {
+  if (columns_) return columns_;
+  const std::vector<stResultRow>& r = result_.Rows;
+  py::dict c;
+  c["time"] = Make<int64_t>(r, [](const stResultRow& x) { return x.Time; });
+  c["v_target"] = Make<double>(r, [](const stResultRow& x) { return x.Vtarget; });
+  c["v_real"] = Make<double>(r, [](const stResultRow& x) { return x.Vreal; });
+  c["ne"] = Make<double>(r, [](const stResultRow& x) { return x.Ne; });
+  c["te"] = Make<double>(r, [](const stResultRow& x) { return x.TeNegative ? kNaN : x.Te; });
+  c["n_norm"] =
+      Make<double>(r, [](const stResultRow& x) { return x.NnormNegative ? kNaN : x.Nnorm; });
+  c["t_norm"] =
+      Make<double>(r, [](const stResultRow& x) { return x.TnormNegative ? kNaN : x.Tnorm; });
+  c["gear"] = Make<int64_t>(r, [](const stResultRow& x) { return x.Gear; });
+  c["te_negative"] = Make<bool>(r, [](const stResultRow& x) { return x.TeNegative; });
+  c["n_norm_negative"] = Make<bool>(r, [](const stResultRow& x) { return x.NnormNegative; });
+  c["t_norm_negative"] = Make<bool>(r, [](const stResultRow& x) { return x.TnormNegative; });
+  columns_ = c;
+  return c;
+}
+
+py::object TResultObject::ToPandas() {
+  return py::module_::import("pandas").attr("DataFrame")(Columns());
+}
+
+py::dict TResultObject::Summary() const {
+  // Derived from the fleet CSV's own header and row, so that a statistic
+  // added there appears here with the same name and value.
+  const std::vector<std::string> names = CsvFields(StatisticsCsvColumns());
+  const std::vector<std::string> values = CsvFields(StatisticsCsvValues(result_.Stats));
+  py::dict d;
+  for (size_t i = 0; i < names.size(); ++i) {
+    d[py::str(names[i])] = i < values.size() ? FieldValue(values[i]) : py::none();
+  }
+  return d;
+}
+
+py::dict TResultObject::Stretches() const {
+  py::list follow, overspeed;
+  for (const stFollowStretch& s : result_.Stats.Stretches) {
+    py::dict d;
+    d["start_s"] = s.Start;
+    d["end_s"] = s.End;
+    d["duration_s"] = s.Duration();
+    d["max_shortfall_kmh"] = s.MaxShortfall;
+    d["max_shortfall_time_s"] = s.MaxShortfallTime;
+    d["gears"] = Gears(s.Gears);
+    d["first_row"] = s.First;
+    d["last_row"] = s.Last;
+    follow.append(d);
+  }
+  for (const stOverspeedStretch& s : result_.Stats.Overspeed) {
+    py::dict d;
+    d["start_s"] = s.Start;
+    d["end_s"] = s.End;
+    d["lines"] = s.Last - s.First + 1;
+    d["max_ne_rpm"] = s.MaxNe;
+    d["max_ne_time_s"] = s.MaxNeTime;
+    d["gears"] = Gears(s.Gears);
+    d["first_row"] = s.First;
+    d["last_row"] = s.Last;
+    overspeed.append(d);
+  }
+  py::dict out;
+  out["follow"] = follow;
+  out["overspeed"] = overspeed;
+  return out;
+}
+
+std::string TResultObject::Repr() const {
+  const std::vector<stResultRow>& r = result_.Rows;
+  std::string text = "<convertd.Result: " + std::to_string(r.size()) + " rows";
+  if (!r.empty()) {
+    text += ", " + std::to_string(r.front().Time) + " s to " + std::to_string(r.back().Time) + " s";
+  }
+  return text + ">";
+}
+
+void BindResult(py::module_& m) {
+  py::class_<TResultObject>(m, "Result",
+                            "A converted cycle: the rows of the result file as numpy columns, "
+                            "its exact text, the statistics and the stretches.")
+      .def("__len__", &TResultObject::RowCount)
+      .def("__repr__", &TResultObject::Repr)
+      .def_property_readonly(
+          "text", [](const TResultObject& r) { return DecodedText(r.Result().Text); },
+          "The result file, byte for byte as a single run of ConvertD writes it.")
+      .def_property_readonly(
+          "stdout", [](const TResultObject& r) { return DecodedText(r.Result().Stdout); },
+          "What a single run prints on standard output, progress included.")
+      .def_property_readonly(
+          "stderr", [](const TResultObject& r) { return DecodedText(r.Result().Stderr); },
+          "What a single run prints on standard error: the warnings and recovery notes.")
+      .def_property_readonly(
+          "warnings",
+          [](const TResultObject& r) {
+            py::list out;
+            for (const std::string& w : WarningLines(r.Result().Stderr)) out.append(DecodedText(w));
+            return out;
+          },
+          "The warning lines of standard error without the prefix 'ConvertD: warning: ': the "
+          "readers' and those of the stretches far behind the target and above Nex.")
+      .def_property_readonly("columns", &TResultObject::Columns,
+                             "Every column by name, as a dict of read-only numpy arrays.")
+      .def_property_readonly("time", [](TResultObject& r) { return r.Column("time"); },
+                             "s, whole seconds as the file prints them (int64)")
+      .def_property_readonly("v_target", [](TResultObject& r) { return r.Column("v_target"); },
+                             "target speed, km/h")
+      .def_property_readonly("v_real", [](TResultObject& r) { return r.Column("v_real"); },
+                             "reached speed, km/h")
+      .def_property_readonly("ne", [](TResultObject& r) { return r.Column("ne"); },
+                             "engine speed, rpm")
+      .def_property_readonly("te", [](TResultObject& r) { return r.Column("te"); },
+                             "engine torque, N·m; NaN where the file prints M (te_negative)")
+      .def_property_readonly("n_norm", [](TResultObject& r) { return r.Column("n_norm"); },
+                             "normalised engine speed, %; NaN where the file prints M")
+      .def_property_readonly("t_norm", [](TResultObject& r) { return r.Column("t_norm"); },
+                             "normalised torque, %; NaN where the file prints M")
+      .def_property_readonly("gear", [](TResultObject& r) { return r.Column("gear"); },
+                             "gear, 0 for neutral (int64)")
+      .def_property_readonly("te_negative",
+                             [](TResultObject& r) { return r.Column("te_negative"); },
+                             "True where the torque column is M: engine braking")
+      .def_property_readonly("n_norm_negative",
+                             [](TResultObject& r) { return r.Column("n_norm_negative"); },
+                             "True where the N_norm column is M")
+      .def_property_readonly("t_norm_negative",
+                             [](TResultObject& r) { return r.Column("t_norm_negative"); },
+                             "True where the T_norm column is M")
+      .def("to_pandas", &TResultObject::ToPandas, "The columns as a pandas DataFrame.")
+      .def_property_readonly("summary", &TResultObject::Summary,
+                             "The statistics of ReportD's fleet CSV: column name -> int or float, None for an "
+                             "empty field, the CSV's text for a field that is no number.")
+      .def_property_readonly("stretches", &TResultObject::Stretches,
+                             "The stretches far behind the target ('follow') and above Nex "
+                             "('overspeed') that the warnings name.");
+}

@@ -85,10 +85,9 @@ def convert_chunk(jobs, inputs, recover, strict):
 
 
 # Dask's nanny starts its workers with MALLOC_TRIM_THRESHOLD_=65536, to hand
-# freed memory back to the system. Any such setting turns off glibc's
-# adaptive thresholds: every conversion then maps its large buffers afresh
-# and pays a page fault for each of their pages, which makes a conversion
-# from arrays 1.7 times and one from files 4 times as slow.
+# freed memory back to the system whenever 64 KiB of it are free: every
+# conversion from arrays then takes its memory page by page again and is a
+# third slower.
 MALLOC_SETTING = "MALLOC_TRIM_THRESHOLD_"
 
 
@@ -111,7 +110,7 @@ def warn_of_malloc_setting(client):
     if slowed:
         print(f"fleet_dask: warning: {slowed} of {len(settings)} workers run with "
               f"{MALLOC_SETTING} set, as Dask's nanny sets it, which makes each conversion "
-              "up to four times slower; start them with dask-worker --no-nanny",
+              "a third slower; start them with dask-worker --no-nanny",
               file=sys.stderr)
 
 

@@ -14,7 +14,7 @@
 
 #include "InputTexts.h"
 #include "ResultObject.h"
-#include "SpecObjects.h"
+#include "VehicleCurveObjects.h"
 #include "library/Conversion.h"
 
 namespace {
@@ -206,7 +206,7 @@ PYBIND11_MODULE(convertd, m) {
   });
 
   BindResult(m);
-  BindSpecObjects(m);
+  BindVehicleCurveObjects(m);
 
   m.def("convert_files", &ConvertFiles, py::arg("pattern"), py::arg("vehicle"),
         py::arg("curve"), py::arg("recover") = false, py::arg("strict") = false,

@@ -1,4 +1,4 @@
-#include "SpecObjects.h"
+#include "VehicleCurveObjects.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -168,7 +168,7 @@ bool SourceIsText(py::handle arg, const char* what, std::string& text) {
   throw py::type_error(std::string(what) + " must be a file name, a text or a convertd object");
 }
 
-void BindSpecObjects(py::module_& m) {
+void BindVehicleCurveObjects(py::module_& m) {
   py::class_<stVehicleSpec>(
       m, "Vehicle",
       "A vehicle specification, field by field as the lines of its file: w0_kg (empty vehicle "

@@ -3,8 +3,8 @@
 // units of the file lines, made in code, read from a file or a text with
 // the converter's own readers, and turned into the file's text for a
 // conversion.
-#ifndef CONVERTD_PYTHON_SPECOBJECTS_H_
-#define CONVERTD_PYTHON_SPECOBJECTS_H_
+#ifndef CONVERTD_PYTHON_VEHICLECURVEOBJECTS_H_
+#define CONVERTD_PYTHON_VEHICLECURVEOBJECTS_H_
 
 #include <pybind11/pybind11.h>
 
@@ -24,6 +24,6 @@ bool SourceIsText(py::handle arg, const char* what, std::string& text);
 std::string FileNameOf(py::handle arg, const char* what);
 
 // Registers convertd.Vehicle and convertd.Curve.
-void BindSpecObjects(py::module_& m);
+void BindVehicleCurveObjects(py::module_& m);
 
-#endif  // CONVERTD_PYTHON_SPECOBJECTS_H_
+#endif  // CONVERTD_PYTHON_VEHICLECURVEOBJECTS_H_

@@ -122,7 +122,7 @@ class TCalculateProc {
   bool Calculate_T6Set(Pos first, Pos last);
   bool Calculate_RatedUp(Pos first, Pos last, int& newGear, int gear);
   bool Calculate_RatedDown(Pos first, Pos last, int& newGear, int gear);
-  bool Calculate_T3Check(Pos first, Pos end, int candidate, int current);
+  bool Calculate_T3Check(Pos first, Pos end, int candidate, int inUse);
   bool Calculate_GearUp(Pos first, Pos end, double& deficit, int& gear);
   bool Calculate_MaxNeGearUp(Pos first, Pos end, int& gear);
   bool Calculate_TeMinGear(Pos record, int i, int& gear);

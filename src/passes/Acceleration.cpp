@@ -6,44 +6,44 @@
 
 bool TCalculateProc::Calculate_Set_Acceleration(Pos first, Pos last) {
   if (first == CalcData.begin()) return CalcFailure(first, "an acceleration begins the trace");
-  Pos r = first;
-  while (r != last) {
-    Pos p = r - 1;
-    int g = r->Gear;
-    if (g == 0 && p->Gear != 0) {
-      r->Gear = p->Gear;
-      g = p->Gear;
+  Pos rec = first;
+  while (rec != last) {
+    Pos before = rec - 1;
+    int gear = rec->Gear;
+    if (gear == 0 && before->Gear != 0) {
+      rec->Gear = before->Gear;
+      gear = before->Gear;
     }
-    double v = p->Vreal;
-    int s = p->StepLength;
-    int t = p->GearTime;
-    double vNew = r->Vtarget;
+    double vbefore = before->Vreal;
+    int step = before->StepLength;
+    int clock = before->GearTime;
+    double vNew = rec->Vtarget;
     double ne = 0;
-    if (!CalcTeMaxSp(g, StepSeconds(s), v, vNew, ne)) return CalcFailure(r, g);
-    double a = StepAcceleration(v, vNew, StepSeconds(s));
-    p->AccMs2 = a;
-    if (r->TKind == 3) {
+    if (!CalcTeMaxSp(gear, StepSeconds(step), vbefore, vNew, ne)) return CalcFailure(rec, gear);
+    double acc = StepAcceleration(vbefore, vNew, StepSeconds(step));
+    before->AccMs2 = acc;
+    if (rec->TKind == 3) {
       if (ne < Nec) ne = Nec;
-      r->GearTime = 0;
+      rec->GearTime = 0;
     } else {
       if (ne < Nes) ne = Nes;
-      r->GearTime = t + r->StepLength;
+      rec->GearTime = clock + rec->StepLength;
     }
     double te;
-    if (GetTe(g, vNew, a, ne, te) == -1) return CalcFailure(r, g);
-    r->Vreal = vNew;
-    r->Ne = ne;
-    r->Te = te;
-    Pos q = r;
-    ++r;
-    if (r == last && q->Vreal < q->Vtarget) {
+    if (GetTe(gear, vNew, acc, ne, te) == -1) return CalcFailure(rec, gear);
+    rec->Vreal = vNew;
+    rec->Ne = ne;
+    rec->Te = te;
+    Pos done = rec;
+    ++rec;
+    if (rec == last && done->Vreal < done->Vtarget) {
       // Behind the target: take the next record in, unless the trace ends
       // or its target already lies below the speed reached.
-      if (r == CalcData.end()) return true;
-      if (r->Vtarget < q->Vreal) return true;
+      if (rec == CalcData.end()) return true;
+      if (rec->Vtarget < done->Vreal) return true;
       ++last;
-      if (last != CalcData.end()) last->Gear = q->Gear;
-      r->Mode = 5;
+      if (last != CalcData.end()) last->Gear = done->Gear;
+      rec->Mode = 5;
     }
   }
   return true;

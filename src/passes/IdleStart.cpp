@@ -3,19 +3,19 @@
 #include "context/CalculateProc.h"
 
 bool TCalculateProc::Calculate_SetIDLE(Pos first, Pos last) {
-  for (Pos r = first; r != last; ++r) {
-    r->Ne = Nidle;
-    r->Te = 0;
-    r->Fixed = 1;
+  for (Pos rec = first; rec != last; ++rec) {
+    rec->Ne = Nidle;
+    rec->Te = 0;
+    rec->Fixed = 1;
   }
   return true;
 }
 
 bool TCalculateProc::Calculate_Set_Start(Pos first, Pos last) {
-  for (Pos r = first; r != last; ++r) {
-    r->Ne = Nidle;
-    r->Te = 0;
-    r->Gear = 0;
+  for (Pos rec = first; rec != last; ++rec) {
+    rec->Ne = Nidle;
+    rec->Te = 0;
+    rec->Gear = 0;
   }
   return true;
 }

@@ -22,11 +22,11 @@ void TCalculateProc::BtwnCarASet(Pos first, Pos last) {
     --last;
   }
   for (Pos x = first; x != last; ++x) {
-    Pos n = x + 1;
-    if (n == CalcData.end()) break;
-    double dv = n->Vreal - x->Vreal;
-    double dt = n->Time10 / 10 - x->Time10 / 10;
-    double a = dv == 0 || dt == 0 ? 0 : dv / dt;
-    x->AccMs2 = KmhPerSecondToMs2(a);
+    Pos next = x + 1;
+    if (next == CalcData.end()) break;
+    double dv = next->Vreal - x->Vreal;
+    double dt = next->Time10 / 10 - x->Time10 / 10;
+    double slope = dv == 0 || dt == 0 ? 0 : dv / dt;
+    x->AccMs2 = KmhPerSecondToMs2(slope);
   }
 }

@@ -16,8 +16,8 @@ namespace {
 // a second departure in the middle of the first one.
 class Relabelled {
  public:
-  void Add(TCalculateProc::Pos r) {
-    if (!restarted_) records_.push_back({r, r->Mode});
+  void Add(TCalculateProc::Pos rec) {
+    if (!restarted_) records_.push_back({rec, rec->Mode});
   }
   void Restart() { restarted_ = true; }
   // Gives the records after the last one computed their mode back.
@@ -54,60 +54,62 @@ bool TCalculateProc::Calculate_Start_Following(Pos& cursor) {
 
   Relabelled relabelled;
   enum TOutcome { kEnded, kFallBack, kStopped };
-  // Moves off from the entry record in gear g, record by record, until the
-  // clutch counts as engaged; the cursor is left on the last record
-  // computed.
-  auto stop = [&](Pos r, int g) {
-    CalcFailure(r, g);
+  // Moves off from the entry record in the gear given, record by record,
+  // until the clutch counts as engaged; the cursor is left on the last
+  // record computed.
+  auto stop = [&](Pos rec, int gear) {
+    CalcFailure(rec, gear);
     return kStopped;
   };
-  auto follow = [&](int g) -> TOutcome {
+  auto follow = [&](int gear) -> TOutcome {
     cursor = entry;
-    Pos p = cursor - 1;
-    double v = p->Vreal;
-    double np = p->Ne;
-    int t = p->GearTime;
-    int step = p->StepLength;
+    Pos before = cursor - 1;
+    double vbefore = before->Vreal;
+    double neBefore = before->Ne;
+    int clock = before->GearTime;
+    int step = before->StepLength;
     for (;;) {
-      Pos r = cursor;
-      p = r - 1;
-      if (r->Mode != 5 && r->Mode != 1) {
+      Pos rec = cursor;
+      before = rec - 1;
+      if (rec->Mode != 5 && rec->Mode != 1) {
         --cursor;
         return kEnded;
       }
-      double aT = StepAcceleration(v, r->Vtarget, StepSeconds(step));
-      double neT, teT;
-      if (GetNe(g, r->Vtarget, neT) == -1) return stop(r, g);
-      if (GetTe_NotRevise(g, r->Vtarget, aT, neT, teT) == -1) return stop(r, g);
+      double accTarget = StepAcceleration(vbefore, rec->Vtarget, StepSeconds(step));
+      double neTarget, teTarget;
+      if (GetNe(gear, rec->Vtarget, neTarget) == -1) return stop(rec, gear);
+      if (GetTe_NotRevise(gear, rec->Vtarget, accTarget, neTarget, teTarget) == -1) {
+        return stop(rec, gear);
+      }
 
-      double vNew = r->Vtarget;
+      double vNew = rec->Vtarget;
       double ne = 0;
-      CalcTeMaxSp(g, StepSeconds(step), v, vNew, ne);  // goes on with what the search left
-      double a = StepAcceleration(v, vNew, StepSeconds(step));
-      p->AccMs2 = a;
-      r->Vreal = vNew;
-      if (a == 0) ne = np;
+      CalcTeMaxSp(gear, StepSeconds(step), vbefore, vNew, ne);  // goes on with what the search left
+      double acc = StepAcceleration(vbefore, vNew, StepSeconds(step));
+      before->AccMs2 = acc;
+      rec->Vreal = vNew;
+      if (acc == 0) ne = neBefore;
       if (ne < Nes) ne = Nes;
       double te;
-      if (GetTe(g, vNew, a, ne, te) == -1) return stop(r, g);
+      if (GetTe(gear, vNew, acc, ne, te) == -1) return stop(rec, gear);
 
       // The start gear lacks the torque to follow the target.
-      if (teT > GetLineReviseMaxTorque(ne) && g >= LowestShiftGear) return kFallBack;
-      relabelled.Add(r);
-      r->Ne = ne;
-      r->Te = te;
-      r->Gear = g;
-      r->Mode = 1;
-      r->GearTime = t + step;
-      if (vIdle < v) {
-        r->Fixed = 1;
+      if (teTarget > GetLineReviseMaxTorque(ne) && gear >= LowestShiftGear) return kFallBack;
+      relabelled.Add(rec);
+      rec->Ne = ne;
+      rec->Te = te;
+      rec->Gear = gear;
+      rec->Mode = 1;
+      rec->GearTime = clock + step;
+      if (vIdle < vbefore) {
+        rec->Fixed = 1;
         return kEnded;
       }
-      v = r->Vreal;
-      np = r->Ne;
-      t = r->GearTime;
-      step = r->StepLength;
-      if (ne > Nes || r + 1 == CalcData.end()) return kEnded;
+      vbefore = rec->Vreal;
+      neBefore = rec->Ne;
+      clock = rec->GearTime;
+      step = rec->StepLength;
+      if (ne > Nes || rec + 1 == CalcData.end()) return kEnded;
       ++cursor;
     }
   };

@@ -5,64 +5,64 @@
 
 bool TCalculateProc::Calculate_Set_SteadyState(Pos first, Pos last) {
   Pos from = first == CalcData.begin() ? first : first - 1;
-  const int g = from->Gear;
-  int t = from->GearTime;
-  int s = from->StepLength;
-  double v = from->Vreal;
-  for (Pos r = first; r != last; ++r) {
+  const int gear = from->Gear;
+  int clock = from->GearTime;
+  int step = from->StepLength;
+  double vbefore = from->Vreal;
+  for (Pos rec = first; rec != last; ++rec) {
     // The first record of the trace has no record before it: its own
     // acceleration, the slope of its first segment, drives the step.
-    double a = r == CalcData.begin() ? r->AccMs2 : (r - 1)->AccMs2;
-    double vNew = SpeedAfter(v, a, StepSeconds(s));
+    double acc = rec == CalcData.begin() ? rec->AccMs2 : (rec - 1)->AccMs2;
+    double vNew = SpeedAfter(vbefore, acc, StepSeconds(step));
     double ne, te;
-    if (GetNe(g, vNew, ne) == -1) return CalcFailure(r, g);
+    if (GetNe(gear, vNew, ne) == -1) return CalcFailure(rec, gear);
     if (ne < Nec) {
-      r->Fixed = 1;
+      rec->Fixed = 1;
       ne = Nec;
       te = 0;
-    } else if (GetTe(g, vNew, a, ne, te) == -1) {
-      return CalcFailure(r, g);
+    } else if (GetTe(gear, vNew, acc, ne, te) == -1) {
+      return CalcFailure(rec, gear);
     }
-    r->GearTime = t + r->StepLength;
-    r->Vreal = vNew;
-    r->Ne = ne;
-    r->Te = te;
-    r->Gear = g;
-    t = r->GearTime;
-    s = r->StepLength;
-    v = r->Vreal;
+    rec->GearTime = clock + rec->StepLength;
+    rec->Vreal = vNew;
+    rec->Ne = ne;
+    rec->Te = te;
+    rec->Gear = gear;
+    clock = rec->GearTime;
+    step = rec->StepLength;
+    vbefore = rec->Vreal;
   }
   return true;
 }
 
 bool TCalculateProc::Calculate_Set_Deceleration(Pos first, Pos last) {
   if (first == CalcData.begin()) return CalcFailure(first, "a deceleration begins the trace");
-  for (Pos r = first; r != last; ++r) {
-    const int g = r->Gear;
-    Pos p = r - 1;
-    double v = p->Vreal;
-    int s = p->StepLength;
-    int t = p->GearTime;
-    double a = StepAcceleration(v, r->Vtarget, StepSeconds(s));
-    p->AccMs2 = a;
-    double vNew = SpeedAfter(v, a, StepSeconds(s));
+  for (Pos rec = first; rec != last; ++rec) {
+    const int gear = rec->Gear;
+    Pos before = rec - 1;
+    double vbefore = before->Vreal;
+    int step = before->StepLength;
+    int clock = before->GearTime;
+    double acc = StepAcceleration(vbefore, rec->Vtarget, StepSeconds(step));
+    before->AccMs2 = acc;
+    double vNew = SpeedAfter(vbefore, acc, StepSeconds(step));
     double ne, te;
-    if (GetNe(g, vNew, ne) == -1) return CalcFailure(r, g);
+    if (GetNe(gear, vNew, ne) == -1) return CalcFailure(rec, gear);
     if (ne < Nec) {
       // The clutch is released: the record idles in neutral.
-      r->Mode = 0;
-      r->Fixed = 1;
-      r->Gear = 0;
+      rec->Mode = 0;
+      rec->Fixed = 1;
+      rec->Gear = 0;
       ne = Nidle;
       te = 0;
-      r->GearTime = 0;
+      rec->GearTime = 0;
     } else {
-      if (GetTe(g, vNew, a, ne, te) == -1) return CalcFailure(r, g);
-      r->GearTime = t + r->StepLength;
+      if (GetTe(gear, vNew, acc, ne, te) == -1) return CalcFailure(rec, gear);
+      rec->GearTime = clock + rec->StepLength;
     }
-    r->Vreal = vNew;
-    r->Ne = ne;
-    r->Te = te;
+    rec->Vreal = vNew;
+    rec->Ne = ne;
+    rec->Te = te;
   }
   return true;
 }

@@ -12,66 +12,66 @@
 // torque tests and, while scanned, asks for the rated-speed shifts. Equal
 // deficits go to the higher gear.
 bool TCalculateProc::Calculate_GearUp(Pos first, Pos end, double& deficit, int& gear) {
-  const int c = gear;
+  const int inUse = gear;
   deficit = 0;
-  if (c > GearNum) return false;
+  if (inUse > GearNum) return false;
   TSearchScope scope(*this);
   if (!scope.Entered()) return false;
   GearDeficit table[4];
   int entries = 0;
-  Pos p = first - 1;
-  const double dt = StepSeconds(p->StepLength);
-  for (int g = std::min(c + 3, GearNum); g >= c; --g) {
-    double nd;
-    double n, v, a, te;
-    const double vt = first->Vtarget;
-    double at = StepAcceleration(p->Vreal, vt, dt);
-    if (!GearDown(g, nd) || GetNe(g, vt, n) == -1) {
-      gear = g;
+  Pos before = first - 1;
+  const double dt = StepSeconds(before->StepLength);
+  for (int candidate = std::min(inUse + 3, GearNum); candidate >= inUse; --candidate) {
+    double ndown;
+    double ne, vreal, acc, te;
+    const double vtarget = first->Vtarget;
+    double accTarget = StepAcceleration(before->Vreal, vtarget, dt);
+    if (!GearDown(candidate, ndown) || GetNe(candidate, vtarget, ne) == -1) {
+      gear = candidate;
       return false;
     }
-    if (n >= Nex || n <= nd) continue;
-    if (GetTe_NotRevise(g, vt, at, n, te) == -1) {
-      gear = g;
+    if (ne >= Nex || ne <= ndown) continue;
+    if (GetTe_NotRevise(candidate, vtarget, accTarget, ne, te) == -1) {
+      gear = candidate;
       return false;
     }
-    if (te > GetLineReviseMaxTorque(n) && g != c) continue;
-    if (!StepUpdate(first, g, v, n, a)) {
-      gear = g;
+    if (te > GetLineReviseMaxTorque(ne) && candidate != inUse) continue;
+    if (!StepUpdate(first, candidate, vreal, ne, acc)) {
+      gear = candidate;
       return false;
     }
-    if (g != c) {
-      at = StepAcceleration(p->Vreal, first->Vtarget, dt);
-      if (!CheckForce(g, first->Vtarget, at)) continue;
+    if (candidate != inUse) {
+      accTarget = StepAcceleration(before->Vreal, first->Vtarget, dt);
+      if (!CheckForce(candidate, first->Vtarget, accTarget)) continue;
     }
 
-    int h = g;
+    int held = candidate;
     bool rejected = false;
     deficit = 0;
     for (Pos x = first; x != end; ++x) {
-      if (!StepUpdate(x, h, v, n, a)) {
-        gear = g;
+      if (!StepUpdate(x, held, vreal, ne, acc)) {
+        gear = candidate;
         return false;
       }
-      if (a < 0) break;
-      if (h != c) {
-        if (n >= Nex || n <= nd) {
+      if (acc < 0) break;
+      if (held != inUse) {
+        if (ne >= Nex || ne <= ndown) {
           rejected = true;
           break;
         }
       } else {
         int newGear;
-        if (n >= Nex && Calculate_RatedUp(x, end, newGear, h)) {
-          h = newGear;
-          if (!StepUpdate(x, h, v, n, a)) {
-            gear = g;
+        if (ne >= Nex && Calculate_RatedUp(x, end, newGear, held)) {
+          held = newGear;
+          if (!StepUpdate(x, held, vreal, ne, acc)) {
+            gear = candidate;
             return false;
           }
         }
-        if (n <= nd && Calculate_RatedDown(x, end, newGear, h)) {
-          h = newGear;
-          if (!StepUpdate(x, h, v, n, a)) {
-            gear = g;
+        if (ne <= ndown && Calculate_RatedDown(x, end, newGear, held)) {
+          held = newGear;
+          if (!StepUpdate(x, held, vreal, ne, acc)) {
+            gear = candidate;
             return false;
           }
         }
@@ -79,10 +79,10 @@ bool TCalculateProc::Calculate_GearUp(Pos first, Pos end, double& deficit, int& 
       }
       deficit = deficit + StepDeficit(x);
     }
-    if (!rejected) table[entries++] = GearDeficit{g, deficit};
+    if (!rejected) table[entries++] = GearDeficit{candidate, deficit};
   }
   if (entries == 0) {
-    gear = c;
+    gear = inUse;
     return false;
   }
   const GearDeficit& chosen = table[ChooseGear(table, entries, true)];
@@ -94,40 +94,40 @@ bool TCalculateProc::Calculate_GearUp(Pos first, Pos end, double& deficit, int& 
 // The engine-speed band alone decides here; equal deficits go to the lower
 // gear.
 bool TCalculateProc::Calculate_MaxNeGearUp(Pos first, Pos end, int& gear) {
-  const int c = gear;
-  if (c > GearNum) return false;
+  const int inUse = gear;
+  if (inUse > GearNum) return false;
   GearDeficit table[4];
   int entries = 0;
-  for (int g = c; g <= GearNum && g <= c + 3; ++g) {
-    double nd, n, v, a;
-    if (!GearDown(g, nd) || GetNe(g, first->Vtarget, n) == -1) {
-      gear = g;
+  for (int candidate = inUse; candidate <= GearNum && candidate <= inUse + 3; ++candidate) {
+    double ndown, ne, vreal, acc;
+    if (!GearDown(candidate, ndown) || GetNe(candidate, first->Vtarget, ne) == -1) {
+      gear = candidate;
       return false;
     }
-    if (n >= Nex || n <= nd) continue;
-    if (!StepUpdate(first, g, v, n, a)) {
-      gear = g;
+    if (ne >= Nex || ne <= ndown) continue;
+    if (!StepUpdate(first, candidate, vreal, ne, acc)) {
+      gear = candidate;
       return false;
     }
-    if (n >= Nex) continue;
-    double d = 0;
+    if (ne >= Nex) continue;
+    double windowDeficit = 0;
     bool rejected = false;
     for (Pos x = first; x != end; ++x) {
-      if (!StepUpdate(x, g, v, n, a)) {
-        gear = g;
+      if (!StepUpdate(x, candidate, vreal, ne, acc)) {
+        gear = candidate;
         return false;
       }
-      if (a < 0) break;
-      if (n >= Nex || n <= nd) {
+      if (acc < 0) break;
+      if (ne >= Nex || ne <= ndown) {
         rejected = true;
         break;
       }
-      d = d + StepDeficit(x);
+      windowDeficit = windowDeficit + StepDeficit(x);
     }
-    if (!rejected) table[entries++] = GearDeficit{g, d};
+    if (!rejected) table[entries++] = GearDeficit{candidate, windowDeficit};
   }
   if (entries == 0) {
-    gear = c;
+    gear = inUse;
     return false;
   }
   gear = table[ChooseGear(table, entries, false)].gear;

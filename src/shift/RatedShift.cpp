@@ -10,79 +10,79 @@
 bool TCalculateProc::Calculate_RatedUp(Pos first, Pos last, int& newGear, int gear) {
   TSearchScope scope(*this);
   if (!scope.Entered()) return false;
-  int g = gear;
-  Pos w = std::min(WindowEnd(first, ShiftTime), last);
+  int chosen = gear;
+  Pos until = std::min(WindowEnd(first, ShiftTime), last);
   double deficit;
-  Calculate_GearUp(first, w, deficit, g);
-  if (g == gear && g + 1 <= GearNum) {
+  Calculate_GearUp(first, until, deficit, chosen);
+  if (chosen == gear && chosen + 1 <= GearNum) {
     for (int i = 0; i < 3 && !Stopped(); ++i) {
-      const int tried = g;
-      Pos wi = std::min(WindowEnd(first, ShiftTime - i), last);
-      Calculate_MaxNeGearUp(first, wi, g);
-      if (g != tried) break;
+      const int tried = chosen;
+      Pos shorter = std::min(WindowEnd(first, ShiftTime - i), last);
+      Calculate_MaxNeGearUp(first, shorter, chosen);
+      if (chosen != tried) break;
     }
   }
-  newGear = g;
-  return g != gear;
+  newGear = chosen;
+  return chosen != gear;
 }
 
 bool TCalculateProc::Calculate_RatedDown(Pos first, Pos /*last*/, int& newGear, int gear) {
   TSearchScope scope(*this);
   if (!scope.Entered()) return false;
-  Pos w = WindowEnd(first, ShiftTime);
-  int g = gear;
+  Pos until = WindowEnd(first, ShiftTime);
+  int chosen = gear;
   bool passed = false;
-  for (; g >= LowestShiftGear; --g) {
-    if (Calculate_T3Check(first, w, g, gear)) {
+  for (; chosen >= LowestShiftGear; --chosen) {
+    if (Calculate_T3Check(first, until, chosen, gear)) {
       passed = true;
       break;
     }
   }
-  if (!passed) g = LowestShiftGear;
-  if (g == LowestShiftGear) {
+  if (!passed) chosen = LowestShiftGear;
+  if (chosen == LowestShiftGear) {
     for (int i = 0; i < 3; ++i) {
-      const int tried = g;
-      Calculate_MaxNeGearUp(first, WindowEnd(first, ShiftTime - i), g);
-      if (g != tried) break;
+      const int tried = chosen;
+      Calculate_MaxNeGearUp(first, WindowEnd(first, ShiftTime - i), chosen);
+      if (chosen != tried) break;
     }
   }
-  newGear = g;
-  return g != gear;
+  newGear = chosen;
+  return chosen != gear;
 }
 
-// Whether gear g can drive the window [first, end): the engine strictly
-// between Ndown and Nex, and, for a gear other than the one in use c, the
-// demand within full load and the driving-force reserve kept.
-bool TCalculateProc::Calculate_T3Check(Pos first, Pos end, int g, int c) {
-  if (g > GearNum) return false;
-  double nd;
-  if (!GearDown(g, nd)) return false;
-  Pos p = first - 1;
-  double dt = StepSeconds(p->StepLength);
-  double vt = first->Vtarget;
-  double at = StepAcceleration(p->Vreal, vt, dt);
-  double n, te, v, a;
-  if (GetNe(g, vt, n) == -1) return false;
-  if (n >= Nex) return false;
-  if (n <= nd) return false;
-  if (GetTe_NotRevise(g, vt, at, n, te) == -1) return false;
-  if (te > GetLineReviseMaxTorque(n) && g != c) return false;
-  if (!StepUpdate(first, g, v, n, a)) return false;
-  if (g != c) {
-    at = StepAcceleration(p->Vreal, first->Vtarget, dt);
-    if (!CheckForce(g, first->Vtarget, at)) return false;
+// Whether gear candidate can drive the window [first, end): the engine
+// strictly between Ndown and Nex, and, for a gear other than the one in use,
+// the demand within full load and the driving-force reserve kept.
+bool TCalculateProc::Calculate_T3Check(Pos first, Pos end, int candidate, int inUse) {
+  if (candidate > GearNum) return false;
+  double ndown;
+  if (!GearDown(candidate, ndown)) return false;
+  Pos before = first - 1;
+  double dt = StepSeconds(before->StepLength);
+  double vtarget = first->Vtarget;
+  double accTarget = StepAcceleration(before->Vreal, vtarget, dt);
+  double ne, te, vreal, acc;
+  if (GetNe(candidate, vtarget, ne) == -1) return false;
+  if (ne >= Nex) return false;
+  if (ne <= ndown) return false;
+  if (GetTe_NotRevise(candidate, vtarget, accTarget, ne, te) == -1) return false;
+  if (te > GetLineReviseMaxTorque(ne) && candidate != inUse) return false;
+  if (!StepUpdate(first, candidate, vreal, ne, acc)) return false;
+  if (candidate != inUse) {
+    accTarget = StepAcceleration(before->Vreal, first->Vtarget, dt);
+    if (!CheckForce(candidate, first->Vtarget, accTarget)) return false;
   }
   for (Pos x = first; x != end; ++x) {
-    if (!StepUpdate(x, g, v, n, a)) return false;
-    if (a < 0) return true;
-    if (n >= Nex) return false;
-    if (n <= nd) return false;
-    if (g != c) {
-      Pos q = x - 1;
-      double vtx = x->Vtarget;
-      double atx = StepAcceleration(q->Vreal, vtx, StepSeconds(q->StepLength));
-      if (GetTe_NotRevise(g, vtx, atx, n, te) == -1) return false;
-      if (te > GetLineReviseMaxTorque(n)) return false;
+    if (!StepUpdate(x, candidate, vreal, ne, acc)) return false;
+    if (acc < 0) return true;
+    if (ne >= Nex) return false;
+    if (ne <= ndown) return false;
+    if (candidate != inUse) {
+      Pos prev = x - 1;
+      double vtargetAt = x->Vtarget;
+      double accAt = StepAcceleration(prev->Vreal, vtargetAt, StepSeconds(prev->StepLength));
+      if (GetTe_NotRevise(candidate, vtargetAt, accAt, ne, te) == -1) return false;
+      if (te > GetLineReviseMaxTorque(ne)) return false;
     }
   }
   return true;

@@ -26,13 +26,13 @@ std::string TimeText(double time10) {
 // search starts again from the lowest gear that stays below Nex at the
 // target speed.
 int TCalculateProc::RecoverReengagement(Pos first, int gear) {
-  const Pos p = first - 1;
-  double n;
-  if (GetNe(gear, first->Vtarget, n) == -1 || !(n >= Nex)) return gear;
-  if (GetNe(gear, p->Vreal, n) == -1 || !(n >= Nex)) return gear;
-  for (int c = LowestShiftGear; c <= GearNum; ++c) {
-    if (GetNe(c, first->Vtarget, n) == -1 || !(n < Nex)) continue;
-    int chosen = c;
+  const Pos before = first - 1;
+  double ne;
+  if (GetNe(gear, first->Vtarget, ne) == -1 || !(ne >= Nex)) return gear;
+  if (GetNe(gear, before->Vreal, ne) == -1 || !(ne >= Nex)) return gear;
+  for (int lowest = LowestShiftGear; lowest <= GearNum; ++lowest) {
+    if (GetNe(lowest, first->Vtarget, ne) == -1 || !(ne < Nex)) continue;
+    int chosen = lowest;
     double deficit;
     Calculate_GearUp(first, WindowEnd(first, ShiftTime), deficit, chosen);
     if (chosen != gear) {
@@ -50,18 +50,18 @@ int TCalculateProc::RecoverReengagement(Pos first, int gear) {
 // to hold that speed lies within full load.
 int TCalculateProc::RecoverGovernorUpshift(Pos x, int gear, double ne) {
   if (!(ne >= Nex)) return gear;
-  const double vp = (x - 1)->Vreal;
-  if (!(x->Vreal < x->Vtarget) || !(x->Vreal <= vp)) return gear;
-  for (int h = gear + 1; h <= GearNum; ++h) {
-    double nh, nd, te;
-    if (GetNe(h, vp, nh) == -1 || !GearDown(h, nd)) return gear;
-    if (!(nd < nh && nh < Nex)) continue;
-    if (GetTe_NotRevise(h, vp, 0, nh, te) == -1) return gear;
-    if (te <= GetLineReviseMaxTorque(nh)) {
+  const double vbefore = (x - 1)->Vreal;
+  if (!(x->Vreal < x->Vtarget) || !(x->Vreal <= vbefore)) return gear;
+  for (int higher = gear + 1; higher <= GearNum; ++higher) {
+    double neHigher, ndown, te;
+    if (GetNe(higher, vbefore, neHigher) == -1 || !GearDown(higher, ndown)) return gear;
+    if (!(ndown < neHigher && neHigher < Nex)) continue;
+    if (GetTe_NotRevise(higher, vbefore, 0, neHigher, te) == -1) return gear;
+    if (te <= GetLineReviseMaxTorque(neHigher)) {
       Console->Errorf("recovery at %s s: shifted up from gear %d, held at Nex below the "
                          "target, to gear %d",
-                         TimeText(x->Time10).c_str(), gear, h);
-      return h;
+                         TimeText(x->Time10).c_str(), gear, higher);
+      return higher;
     }
   }
   return gear;

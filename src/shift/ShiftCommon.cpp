@@ -7,13 +7,13 @@
 // The attainable speed of record x in gear from the record before it; writes
 // x.Vreal and the acceleration into the record before x.
 bool TCalculateProc::StepUpdate(Pos x, int gear, double& v, double& ne, double& acc) {
-  Pos q = x - 1;
-  double vp = q->Vreal;
-  double dt = StepSeconds(q->StepLength);
+  Pos before = x - 1;
+  double vbefore = before->Vreal;
+  double dt = StepSeconds(before->StepLength);
   v = x->Vtarget;
-  if (!CalcTeMaxSp(gear, dt, vp, v, ne)) return false;
-  acc = StepAcceleration(vp, v, dt);
-  q->AccMs2 = acc;
+  if (!CalcTeMaxSp(gear, dt, vbefore, v, ne)) return false;
+  acc = StepAcceleration(vbefore, v, dt);
+  before->AccMs2 = acc;
   x->Vreal = v;
   return true;
 }
@@ -27,8 +27,8 @@ TCalculateProc::Pos TCalculateProc::WindowEnd(Pos x, double seconds) {
 // The distance in metres that record x falls behind its target over the step
 // from the record before it, every step counting as one second.
 double TCalculateProc::StepDeficit(Pos x) {
-  Pos q = x - 1;
-  return ((q->Vtarget + x->Vtarget) - (q->Vreal + x->Vreal)) / 7.2;
+  Pos before = x - 1;
+  return ((before->Vtarget + x->Vtarget) - (before->Vreal + x->Vreal)) / 7.2;
 }
 
 // A deeper nesting ends the conversion instead of the stack.
@@ -44,10 +44,11 @@ TSearchScope::TSearchScope(TCalculateProc& proc) : proc_(proc), entered_(false) 
 int ChooseGear(const GearDeficit* table, int count, bool tiesToHigher) {
   int best = 0;
   for (int i = 1; i < count; ++i) {
-    double d = table[i].deficit < 0 ? -table[i].deficit : table[i].deficit;
-    double b = table[best].deficit < 0 ? -table[best].deficit : table[best].deficit;
-    if (d < b || (d == b && (tiesToHigher ? table[i].gear > table[best].gear
-                                          : table[i].gear < table[best].gear))) {
+    double distance = table[i].deficit < 0 ? -table[i].deficit : table[i].deficit;
+    double bestDistance = table[best].deficit < 0 ? -table[best].deficit : table[best].deficit;
+    const bool tie = distance == bestDistance;
+    if (distance < bestDistance || (tie && (tiesToHigher ? table[i].gear > table[best].gear
+                                                         : table[i].gear < table[best].gear))) {
       best = i;
     }
   }

@@ -23,15 +23,15 @@ bool TCalculateProc::Calculate_T3Set(Pos first, Pos& last) {
 
   for (Pos x = first; x != last; ++x) {
     if (x->Gear == 0) continue;
-    const Pos q = x - 1;
+    const Pos prev = x - 1;
     if (x != first) {
-      clock = q->GearTime;
-      gear = q->Gear;
+      clock = prev->GearTime;
+      gear = prev->Gear;
     }
     const int gearBefore = gear;
-    const int step = q->StepLength;
-    double v, ne, acc;
-    if (!StepUpdate(x, gear, v, ne, acc)) return CalcFailure(x, gear);
+    const int step = prev->StepLength;
+    double vreal, ne, acc;
+    if (!StepUpdate(x, gear, vreal, ne, acc)) return CalcFailure(x, gear);
     // No shift is considered until ShiftTime has passed since the last one.
     const bool evaluated = !(StepSeconds(clock + step) < ShiftTime);
     if (evaluated && !DecideShift(x, last, gearBefore, ne, acc, gear)) return false;
@@ -72,21 +72,21 @@ bool TCalculateProc::ChooseStartGear(Pos first, Pos last, int& gear, int& clock,
 // gear. False when the calculation stopped.
 bool TCalculateProc::DecideShift(Pos x, Pos last, int gearBefore, double ne, double acc,
                                  int& gear) {
-  const Pos q = x - 1;
-  const double vp = q->Vreal;
-  const double dt = StepSeconds(q->StepLength);
+  const Pos prev = x - 1;
+  const double vbefore = prev->Vreal;
+  const double dt = StepSeconds(prev->StepLength);
   double ndown;
   if (!GearDown(gearBefore, ndown)) return CalcFailure(x, gearBefore);
   int newGear;
   if (ne >= Nex) {
     if (Calculate_RatedUp(x, last, newGear, gear)) gear = newGear;
   } else {
-    const double vt = x->Vtarget;
-    acc = StepAcceleration(vp, vt, dt);
-    if (GetNe(gear, vt, ne) == -1) return CalcFailure(x, gear);
+    const double vtarget = x->Vtarget;
+    acc = StepAcceleration(vbefore, vtarget, dt);
+    if (GetNe(gear, vtarget, ne) == -1) return CalcFailure(x, gear);
     if (ne <= ndown && Calculate_RatedDown(x, last, newGear, gear)) gear = newGear;
     double te;
-    if (GetTe_NotRevise(gear, vt, acc, ne, te) == -1) return CalcFailure(x, gear);
+    if (GetTe_NotRevise(gear, vtarget, acc, ne, te) == -1) return CalcFailure(x, gear);
     const double fullLoad = GetLineReviseMaxTorque(ne);
     if (te > fullLoad && gear - 1 >= LowestShiftGear) {
       for (int i = 0; i < 3; ++i) {
@@ -96,30 +96,30 @@ bool TCalculateProc::DecideShift(Pos x, Pos last, int gearBefore, double ne, dou
   }
   if (Stopped()) return false;
 
-  double v;
+  double vreal;
   if (gear != gearBefore) {
-    if (!StepUpdate(x, gear, v, ne, acc)) return CalcFailure(x, gear);
+    if (!StepUpdate(x, gear, vreal, ne, acc)) return CalcFailure(x, gear);
     x->Gear = gear;
     return true;
   }
   // A search may have left the attainable speed of its last candidate in
   // Vreal; the check runs on what is there now.
-  const double vx = x->Vreal;
-  if (GetNe(gear, vx, ne) == -1) return CalcFailure(x, gear);
+  const double vreached = x->Vreal;
+  if (GetNe(gear, vreached, ne) == -1) return CalcFailure(x, gear);
   double te;
-  if (GetTe_NotRevise(gear, vx, acc, ne, te) == -1) return CalcFailure(x, gear);
+  if (GetTe_NotRevise(gear, vreached, acc, ne, te) == -1) return CalcFailure(x, gear);
   if (te <= GetLineReviseMaxTorque(ne)) {
     double deficit;
     Calculate_GearUp(x, WindowEnd(x, ShiftTime), deficit, gear);
     if (Stopped()) return false;
   }
-  if (!StepUpdate(x, gear, v, ne, acc)) return CalcFailure(x, gear);
+  if (!StepUpdate(x, gear, vreal, ne, acc)) return CalcFailure(x, gear);
   x->Gear = gear;
   if (Recover && gear == gearBefore) {
     gear = RecoverGovernorUpshift(x, gearBefore, ne);
     if (Stopped()) return false;
     if (gear != gearBefore) {
-      if (!StepUpdate(x, gear, v, ne, acc)) return CalcFailure(x, gear);
+      if (!StepUpdate(x, gear, vreal, ne, acc)) return CalcFailure(x, gear);
       x->Gear = gear;
     }
   }

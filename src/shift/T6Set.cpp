@@ -6,26 +6,26 @@
 
 bool TCalculateProc::Calculate_T6Set(Pos first, Pos last) {
   if (first == CalcData.begin()) return CalcFailure(first, "a deceleration begins the trace");
-  Pos p = first - 1;
-  const int g = p->Gear;
-  double vr = p->Vreal;
-  double a = p->AccMs2;
-  int l = p->GearTime;
-  int s = p->StepLength;
-  for (Pos x = p; x != last; ++x) x->Gear = g;
+  Pos before = first - 1;
+  const int gear = before->Gear;
+  double vreal = before->Vreal;
+  double acc = before->AccMs2;
+  int clock = before->GearTime;
+  int step = before->StepLength;
+  for (Pos x = before; x != last; ++x) x->Gear = gear;
   for (Pos x = first; x != last; ++x) {
     if (x->Gear == 0) continue;
     if (x != first) {
-      Pos q = x - 1;
-      l = q->GearTime;
-      s = q->StepLength;
-      a = q->AccMs2;
-      vr = q->Vreal;
+      Pos prev = x - 1;
+      clock = prev->GearTime;
+      step = prev->StepLength;
+      acc = prev->AccMs2;
+      vreal = prev->Vreal;
     }
     double ne;
-    if (GetNe(x->Gear, vr, ne) != 1) return CalcFailure(x, x->Gear);
-    x->GearTime = l + s;
-    x->Vreal = SpeedAfter(vr, a, StepSeconds(s));
+    if (GetNe(x->Gear, vreal, ne) != 1) return CalcFailure(x, x->Gear);
+    x->GearTime = clock + step;
+    x->Vreal = SpeedAfter(vreal, acc, StepSeconds(step));
   }
   BtwnCarASet(first, last);
   return true;

@@ -6,39 +6,39 @@
 
 bool TCalculateProc::Calculate_TeMinGear(Pos x, int i, int& gear) {
   if (gear < LowestShiftGear) gear = LowestShiftGear;
-  const int s0 = gear;
-  Pos w = WindowEnd(x, ShiftTime - i);
+  const int inUse = gear;
+  Pos until = WindowEnd(x, ShiftTime - i);
   // The start gear is at most a few gears above the lowest one in practice,
   // but the table is sized for any gear count.
   std::vector<GearDeficit> table;
-  for (int g = s0; g >= LowestShiftGear; --g) {
-    double nd, v, n, a;
-    if (!GearDown(g, nd) || !StepUpdate(x, g, v, n, a)) {
-      gear = g;
+  for (int candidate = inUse; candidate >= LowestShiftGear; --candidate) {
+    double ndown, vreal, ne, acc;
+    if (!GearDown(candidate, ndown) || !StepUpdate(x, candidate, vreal, ne, acc)) {
+      gear = candidate;
       return false;
     }
-    if (n <= nd) continue;
-    double d = 0;
+    if (ne <= ndown) continue;
+    double windowDeficit = 0;
     bool rejected = false;
-    for (Pos y = x; y != w; ++y) {
-      if (!StepUpdate(y, g, v, n, a)) {
-        gear = g;
+    for (Pos y = x; y != until; ++y) {
+      if (!StepUpdate(y, candidate, vreal, ne, acc)) {
+        gear = candidate;
         return false;
       }
-      if (a < 0) {
+      if (acc < 0) {
         if (y == x) rejected = true;
         break;
       }
-      if (g != s0 && n >= Nex) {
+      if (candidate != inUse && ne >= Nex) {
         rejected = true;
         break;
       }
-      d = d + StepDeficit(y);
+      windowDeficit = windowDeficit + StepDeficit(y);
     }
-    if (!rejected) table.push_back(GearDeficit{g, d});
+    if (!rejected) table.push_back(GearDeficit{candidate, windowDeficit});
   }
   if (table.empty()) {
-    gear = s0;
+    gear = inUse;
     return false;
   }
   gear = table[ChooseGear(table.data(), static_cast<int>(table.size()), true)].gear;

@@ -9,7 +9,7 @@
 #include "context/CalculateProc.h"
 #include "input/CommFun.h"
 #include "input/PatternLine.h"
-#include "output/Console.h"
+#include "base/Console.h"
 
 namespace {
 
@@ -31,14 +31,6 @@ void VehicleLine(std::string& text, double v, const char* comment, const char* f
 }
 
 }  // namespace
-
-std::string NumberText(double v) {
-  if (std::isnan(v)) return "nan";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buf[32];
-  std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
 
 std::string PatternText(const double* time, const double* speed, const double* gear,
                         size_t count) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Format.h"
+
 // A value the module refuses before the conversion starts (a time that is
 // not a finite number, a gear that is not a whole number): raised in Python
 // as convertd.InputError.
@@ -18,9 +20,6 @@ class TInputValueError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// The shortest text that reads back as exactly v.
-std::string NumberText(double v);
 
 // A driving pattern of count points: a header line, then per point the time,
 // a tab and the speed, "IDLE" where the speed is NaN. With gear (may be

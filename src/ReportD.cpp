@@ -25,6 +25,7 @@
 #include "report/TraceTimes.h"
 #include "report/VehicleData.h"
 #include "report/Version.h"
+#include "base/Paths.h"
 
 namespace {
 
@@ -83,18 +84,6 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && folder.back() == '/') return folder + name;
-  return folder + "/" + name;
-}
-
 // The result file of a folder: the one file in it that starts with the
 // header line of a result file.
 bool FindResultInFolder(const std::string& folder, std::string& result, std::string& error) {
@@ -107,7 +96,7 @@ bool FindResultInFolder(const std::string& folder, std::string& result, std::str
   while (dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    std::string path = Join(folder, name);
+    std::string path = JoinPath(folder, name);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (LooksLikeResultFile(path)) found.push_back(name);
@@ -115,7 +104,7 @@ bool FindResultInFolder(const std::string& folder, std::string& result, std::str
   ::closedir(d);
   std::sort(found.begin(), found.end());
   if (found.size() == 1) {
-    result = Join(folder, found[0]);
+    result = JoinPath(folder, found[0]);
     return true;
   }
   if (found.empty()) {

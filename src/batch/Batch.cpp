@@ -24,6 +24,7 @@
 #include "library/Conversion.h"
 #include "output/SafeFile.h"
 #include "report/Statistics.h"
+#include "base/Paths.h"
 
 namespace {
 
@@ -46,19 +47,6 @@ void Error(const std::string& text) {
   std::fflush(stdout);
   std::fprintf(stderr, "ConvertD: %s\n", text.c_str());
   std::fflush(stderr);
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// A path of the jobs file, relative to its folder unless absolute.
-std::string InFolder(const std::string& folder, const std::string& path) {
-  if (path.empty() || path[0] == '/' || folder == ".") return path;
-  return folder + "/" + path;
 }
 
 size_t CountColumns(const std::string& header) {

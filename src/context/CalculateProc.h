@@ -17,7 +17,7 @@
 #include "input/InputWarnings.h"
 #include "model/GearModel.h"
 #include "model/SpeedMemo.h"
-#include "output/Console.h"
+#include "base/Console.h"
 #include "output/ResultRow.h"
 #include "output/StretchPoints.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "output/Console.h"
+#include "base/Console.h"
 
 class TCommFun {
  public:

@@ -6,17 +6,12 @@
 
 #include "input/CommFun.h"
 #include "input/CsvFile.h"
+#include "base/Format.h"
 
 namespace {
 
 const size_t kCurveLineBuffer = 100;
 const double kPlausibleEngineSpeed = 20000;  // rpm
-
-std::string Number(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", value);
-  return buf;
-}
 
 // The warnings of one line of a curve; null when there is nowhere to warn.
 class TCurveWarnings {
@@ -40,7 +35,7 @@ class TCurveWarnings {
           std::string(what) + " " + TCommFun::Quote(text) + " is not a number: it is read as 0");
     } else if (used < trimmed.size()) {
       Add(lineNo, "number followed by text",
-          std::string(what) + " " + TCommFun::Quote(text) + " is read as " + Number(value) +
+          std::string(what) + " " + TCommFun::Quote(text) + " is read as " + ShortNumber(value) +
               ": the text after the number is not read");
     }
   }
@@ -119,7 +114,7 @@ bool ParseCurvePoints(const std::string& content, std::vector<MAX_TORQUE>& point
     warn.Field(lineNo, "torque", splitter.Strings(1), te);
     if (ne > kPlausibleEngineSpeed) {
       warn.Add(lineNo, "implausible value",
-               "engine speed " + Number(ne) + " rpm is above 20000 rpm");
+               "engine speed " + ShortNumber(ne) + " rpm is above 20000 rpm");
     }
     if (warn.On() && points.size() > first) {
       // Out of order or repeated engine speeds: the curve sorts the points
@@ -127,15 +122,15 @@ bool ParseCurvePoints(const std::string& content, std::vector<MAX_TORQUE>& point
       for (size_t i = first; i < points.size(); ++i) {
         if (points[i].Ne == ne) {
           warn.Add(lineNo, "engine speed repeated",
-                   "engine speed " + Number(ne) + " rpm is given again (first on line " +
+                   "engine speed " + ShortNumber(ne) + " rpm is given again (first on line " +
                        std::to_string(pointLines[i - first]) + "): this point is not used");
           break;
         }
       }
       if (ne < points.back().Ne) {
         warn.Add(lineNo, "engine speeds out of order",
-                 "engine speed " + Number(ne) + " rpm comes after " +
-                     Number(points.back().Ne) + " rpm (line " +
+                 "engine speed " + ShortNumber(ne) + " rpm comes after " +
+                     ShortNumber(points.back().Ne) + " rpm (line " +
                      std::to_string(pointLines.back()) +
                      "): the points are taken in order of engine speed");
       }

@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-#include "output/Console.h"
+#include "base/Console.h"
 
 class TInputWarnings {
  public:

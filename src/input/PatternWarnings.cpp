@@ -3,16 +3,11 @@
 #include <cstdio>
 
 #include "input/CommFun.h"
+#include "base/Format.h"
 
 namespace {
 
 const double kPlausibleSpeed = 400;  // km/h
-
-std::string Number(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", value);
-  return buf;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -43,7 +38,7 @@ void WarnOfPatternLine(TInputWarnings& w, const std::string& file, int lineNo,
           "time " + TCommFun::Quote(time) + " is not a number: it is read as 0 s");
   } else if (v.timeUsed < time.size()) {
     w.Add(file, lineNo, "number followed by text",
-          "time " + TCommFun::Quote(time) + " is read as " + Number(v.time) +
+          "time " + TCommFun::Quote(time) + " is read as " + ShortNumber(v.time) +
               " s: the text after the number is not read");
   }
   if (!v.idle) {
@@ -58,19 +53,19 @@ void WarnOfPatternLine(TInputWarnings& w, const std::string& file, int lineNo,
       }
     } else if (rest.size() >= 2 && rest[0] == ',' && IsDigit(rest[1])) {
       w.Add(file, lineNo, "decimal comma",
-            "speed " + TCommFun::Quote(speed) + " is read as " + Number(v.speed) +
+            "speed " + TCommFun::Quote(speed) + " is read as " + ShortNumber(v.speed) +
                 " km/h: a comma ends the number; write a decimal point");
     } else if (!rest.empty() && IsBlank(speed[v.speedUsed]) &&
                (IsDigit(rest[rest.find_first_not_of(" \t")]) ||
                 rest[rest.find_first_not_of(" \t")] == 'N')) {
       w.Add(file, lineNo, "gear after a blank",
-            "speed " + TCommFun::Quote(speed) + " is read as " + Number(v.speed) + " km/h, and " +
+            "speed " + TCommFun::Quote(speed) + " is read as " + ShortNumber(v.speed) + " km/h, and " +
                 TCommFun::Quote(rest.substr(rest.find_first_not_of(" \t"))) +
                 " after the blank is not read: the speed column ends at a tab, so a gear "
                 "must follow it after a tab");
     } else if (!rest.empty()) {
       w.Add(file, lineNo, "number followed by text",
-            "speed " + TCommFun::Quote(speed) + " is read as " + Number(v.speed) +
+            "speed " + TCommFun::Quote(speed) + " is read as " + ShortNumber(v.speed) +
                 " km/h: the text after the number is not read");
     }
   }
@@ -84,7 +79,7 @@ void WarnOfPatternLine(TInputWarnings& w, const std::string& file, int lineNo,
   }
   if (v.speed > kPlausibleSpeed) {
     w.Add(file, lineNo, "implausible value",
-          "speed " + Number(v.speed) + " km/h is above 400 km/h: is it given in km/h?");
+          "speed " + ShortNumber(v.speed) + " km/h is above 400 km/h: is it given in km/h?");
   }
 }
 

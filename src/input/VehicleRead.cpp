@@ -13,6 +13,7 @@
 #include "context/CalculateProc.h"
 #include "input/CommFun.h"
 #include "input/CsvFile.h"
+#include "base/Format.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ const double kPlausibleEngineSpeed = 20000;  // rpm
 std::string Field0(CCsvFile& file, int lineNo) {
   if (!file.SetAtRec(lineNo)) return std::string();
   return file.Strings(0);
-}
-
-std::string Number(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", value);
-  return buf;
 }
 
 bool AllDigits(const std::string& text) {
@@ -71,7 +66,7 @@ bool TCalculateProc::ReadVehicle(const std::string& fileName) {
   // A decimal value of a line, or its default when the line gives none.
   auto value = [&](int lineNo, double byDefault, const char* what, const char* unit) {
     std::string text = Field0(spec, lineNo);
-    const std::string taken = std::string(what) + " is taken as " + Number(byDefault) +
+    const std::string taken = std::string(what) + " is taken as " + ShortNumber(byDefault) +
                               (*unit ? std::string(" ") + unit : std::string());
     if (text.empty()) {
       if (lineNo < 1) {
@@ -104,7 +99,7 @@ bool TCalculateProc::ReadVehicle(const std::string& fileName) {
            std::string(what) + " " + TCommFun::Quote(text) + " is not a number: it is read as 0");
     } else if (used < text.size()) {
       warn(lineNo, "number followed by text",
-           std::string(what) + " " + TCommFun::Quote(text) + " is read as " + Number(v) +
+           std::string(what) + " " + TCommFun::Quote(text) + " is read as " + ShortNumber(v) +
                ": the text after the number is not read");
     } else {
       // Digits after a comma or blank: a decimal comma, or a value split
@@ -117,7 +112,7 @@ bool TCalculateProc::ReadVehicle(const std::string& fileName) {
         std::string_view written = line.substr(0, at == std::string_view::npos ? line.size()
                                                                            : at + next.size());
         warn(lineNo, "decimal comma",
-             std::string(what) + " " + TCommFun::Quote(written) + " is read as " + Number(v) +
+             std::string(what) + " " + TCommFun::Quote(written) + " is read as " + ShortNumber(v) +
                  ": a comma or blank ends the value; write a decimal point (" + text + "." +
                  next + ")");
       }
@@ -190,15 +185,15 @@ void TCalculateProc::WarnOfVehicle(const std::string& fileName, int lineCount, C
   }
   if (W0 > kPlausibleMass) {
     warn(1, "implausible value",
-         "vehicle weight W0 " + Number(W0) + " kg is above 100 t: is it given in kg?");
+         "vehicle weight W0 " + ShortNumber(W0) + " kg is above 100 t: is it given in kg?");
   }
   if (Payload > kPlausibleMass) {
     warn(2, "implausible value",
-         "payload " + Number(Payload) + " kg is above 100 t: is it given in kg?");
+         "payload " + ShortNumber(Payload) + " kg is above 100 t: is it given in kg?");
   }
   if (TireRadius > kPlausibleRadius) {
     warn(6, "implausible value",
-         "tyre radius " + Number(TireRadius) + " m is above 2 m: it is the radius in metres");
+         "tyre radius " + ShortNumber(TireRadius) + " m is above 2 m: it is the radius in metres");
   }
   const struct {
     int lineNo;
@@ -209,17 +204,17 @@ void TCalculateProc::WarnOfVehicle(const std::string& fileName, int lineCount, C
   for (const auto& s : speeds) {
     if (s.value > kPlausibleEngineSpeed) {
       warn(s.lineNo, "implausible value",
-           std::string(s.name) + " " + Number(s.value) + " rpm is above 20000 rpm");
+           std::string(s.name) + " " + ShortNumber(s.value) + " rpm is above 20000 rpm");
     }
   }
   if (!(Nrate > Nidle)) {
     warn(GearNum + 10, "engine speeds out of order",
-         "Nrate " + Number(Nrate) + " rpm is not above Nidle " + Number(Nidle) +
+         "Nrate " + ShortNumber(Nrate) + " rpm is not above Nidle " + ShortNumber(Nidle) +
              " rpm: the engine has no range, and every N_norm of the result is printed as M");
   }
   if (Nex < Nrate) {
     warn(GearNum + 11, "engine speeds out of order",
-         "Nex " + Number(Nex) + " rpm is below Nrate " + Number(Nrate) +
+         "Nex " + ShortNumber(Nex) + " rpm is below Nrate " + ShortNumber(Nrate) +
              " rpm: Nex is the upper limit of the engine speed");
   }
   // Values after the last line read: the gear count is likely too small.

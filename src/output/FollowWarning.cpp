@@ -6,17 +6,12 @@
 #include <cstdio>
 
 #include "output/ResultLine.h"
+#include "base/Format.h"
 
 namespace {
 
 const long long kGapCents = 1000;  // kFollowGapKmh in hundredths
 const double kCentsLimit = 4e18;   // |SpeedCents|, half the range of long long
-
-std::string Format(const char* format, double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
 
 }  // namespace
 

@@ -6,16 +6,7 @@
 #include <cstdlib>
 
 #include "output/ResultLine.h"
-
-namespace {
-
-std::string Format(const char* format, double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
-
-}  // namespace
+#include "base/Format.h"
 
 double PrintedEngineSpeed(double ne) {
   std::string text;

@@ -1,4 +1,5 @@
 #include "output/SafeFile.h"
+#include "base/Paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,13 +14,6 @@
 namespace {
 
 const size_t kWriteBuffer = 1 << 16;
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // The process's file-mode creation mask. Asking umask for it sets it too, so
 // it is read once, before any other conversion thread may create a file,

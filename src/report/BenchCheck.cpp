@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "output/FollowWarning.h"
+#include "base/Format.h"
 
 namespace {
 
@@ -13,12 +14,6 @@ namespace {
 const double kTenthSlack = 0.051;
 // Stretches named one by one before "and N more".
 const size_t kListedStretches = 3;
-
-std::string Fmt(const char* format, double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
 
 std::string Seconds(int t) { return std::to_string(t) + " s"; }
 
@@ -52,7 +47,7 @@ std::string Spread(size_t lines, const char* what, const std::vector<std::pair<i
 // A share of the cycle's duration, "(4.4 % of the cycle)".
 std::string Share(double seconds, double duration) {
   if (!(duration > 0)) return "";
-  return " (" + Fmt("%.1f", seconds / duration * 100) + " % of the cycle)";
+  return " (" + Format("%.1f", seconds / duration * 100) + " % of the cycle)";
 }
 
 stCheckLine Line(const char* key, const char* title) {
@@ -77,7 +72,7 @@ void SetLimit(stCheckLine& line, double limit, const std::string& text) {
 stCheckLine SpeedAboveNex(const std::vector<stResultRow>& rows, const stReportVehicle& v,
                           const stReportStats& stats) {
   stCheckLine line = Line("speed_above_nex", "engine speed above Nex");
-  SetLimit(line, v.Nex, "Nex " + Fmt("%g", v.Nex) + " rpm");
+  SetLimit(line, v.Nex, "Nex " + Format("%g", v.Nex) + " rpm");
   if (stats.Overspeed.empty()) {
     size_t top = 0;
     for (size_t i = 1; i < rows.size(); ++i) {
@@ -85,7 +80,7 @@ stCheckLine SpeedAboveNex(const std::vector<stResultRow>& rows, const stReportVe
     }
     SetValue(line, rows[top].Ne, "rpm");
     line.Time = rows[top].Time;
-    line.ValueText = "never; highest " + Fmt("%.1f", rows[top].Ne) + " rpm";
+    line.ValueText = "never; highest " + Format("%.1f", rows[top].Ne) + " rpm";
     line.Where = "at " + Seconds(line.Time);
     return line;
   }
@@ -98,14 +93,14 @@ stCheckLine SpeedAboveNex(const std::vector<stResultRow>& rows, const stReportVe
   }
   SetValue(line, top->MaxNe, "rpm");
   line.Time = top->MaxNeTime;
-  line.ValueText = Fmt("%.1f", top->MaxNe) + " rpm";
+  line.ValueText = Format("%.1f", top->MaxNe) + " rpm";
   line.Where = "at " + Seconds(line.Time) + Spread(stats.OverspeedLines, "above Nex", runs);
   return line;
 }
 
 stCheckLine SpeedBelowNidle(const std::vector<stResultRow>& rows, const stReportVehicle& v) {
   stCheckLine line = Line("speed_below_nidle", "engine speed below Nidle in gear");
-  SetLimit(line, v.Nidle, "Nidle " + Fmt("%g", v.Nidle) + " rpm");
+  SetLimit(line, v.Nidle, "Nidle " + Format("%g", v.Nidle) + " rpm");
   const stResultRow* low = nullptr;
   size_t below = 0;
   std::vector<std::pair<int, int>> runs;
@@ -130,12 +125,12 @@ stCheckLine SpeedBelowNidle(const std::vector<stResultRow>& rows, const stReport
   SetValue(line, low->Ne, "rpm");
   line.Time = low->Time;
   if (below == 0) {
-    line.ValueText = "never; lowest in gear " + Fmt("%.1f", low->Ne) + " rpm";
+    line.ValueText = "never; lowest in gear " + Format("%.1f", low->Ne) + " rpm";
     line.Where = "at " + Seconds(low->Time);
     return line;
   }
   line.Status = kCheckWarn;
-  line.ValueText = Fmt("%.1f", low->Ne) + " rpm in gear " + std::to_string(low->Gear);
+  line.ValueText = Format("%.1f", low->Ne) + " rpm in gear " + std::to_string(low->Gear);
   line.Where = "at " + Seconds(low->Time) + Spread(below, "below Nidle", runs);
   return line;
 }
@@ -146,7 +141,7 @@ bool AtOrAboveNrate(const stResultRow& r) { return !r.NnormNegative && r.Nnorm >
 stCheckLine TimeAtOrAboveNrate(const std::vector<stResultRow>& rows, const stReportVehicle& v,
                                const std::vector<double>& weights, double duration) {
   stCheckLine line = Line("time_at_or_above_nrate", "time at or above Nrate");
-  line.LimitText = "none; Nrate " + Fmt("%g", v.MaxNe) + " rpm to Nex " + Fmt("%g", v.Nex) +
+  line.LimitText = "none; Nrate " + Format("%g", v.MaxNe) + " rpm to Nex " + Format("%g", v.Nex) +
                    " rpm is the governor's range";
   double seconds = 0;
   size_t count = 0;
@@ -166,7 +161,7 @@ stCheckLine TimeAtOrAboveNrate(const std::vector<stResultRow>& rows, const stRep
     inRun = above;
   }
   SetValue(line, seconds, "s");
-  line.ValueText = Fmt("%.1f", seconds) + " s" + Share(seconds, duration) + ", " +
+  line.ValueText = Format("%.1f", seconds) + " s" + Share(seconds, duration) + ", " +
                    Plural(count, "line", "lines");
   if (bestStart >= 0) {
     line.Time = bestStart;
@@ -235,18 +230,18 @@ stCheckLine TorqueAboveFullLoad(const std::vector<stResultRow>& rows, const stRe
   }
   SetValue(line, worstExcess, "N\u00b7m");
   line.Time = worst->Time;
-  const std::string point = Fmt("%.1f", worst->Te) + " N\u00b7m at " + Fmt("%.1f", worst->Ne) +
-                            " rpm, full load " + Fmt("%.1f", worstFull) + " N\u00b7m";
+  const std::string point = Format("%.1f", worst->Te) + " N\u00b7m at " + Format("%.1f", worst->Ne) +
+                            " rpm, full load " + Format("%.1f", worstFull) + " N\u00b7m";
   if (above == 0) {
-    line.ValueText = worstExcess > 0 ? "never; closest " + Fmt("%.1f", worstExcess) +
+    line.ValueText = worstExcess > 0 ? "never; closest " + Format("%.1f", worstExcess) +
                                            " N\u00b7m above (print rounding): " + point
-                                     : "never; closest " + Fmt("%.1f", -worstExcess) +
+                                     : "never; closest " + Format("%.1f", -worstExcess) +
                                            " N\u00b7m below: " + point;
     line.Where = "at " + Seconds(worst->Time);
     return line;
   }
   line.Status = kCheckError;
-  line.ValueText = Fmt("%.1f", worstExcess) + " N\u00b7m above: " + point;
+  line.ValueText = Format("%.1f", worstExcess) + " N\u00b7m above: " + point;
   line.Where = "at " + Seconds(worst->Time) + Spread(above, "above full load", runs);
   return line;
 }
@@ -301,7 +296,7 @@ stCheckLine TimeGrid(const std::vector<stResultRow>& rows) {
 // A trace time: whole seconds as "12 s", others to the millisecond.
 std::string TraceTime(double t) {
   if (t == std::floor(t) && std::fabs(t) < 1e9) return Seconds(static_cast<int>(t));
-  std::string text = Fmt("%.3f", t);
+  std::string text = Format("%.3f", t);
   while (text.back() == '0') text.pop_back();
   return text + " s";
 }
@@ -313,7 +308,7 @@ stCheckLine Ramp(const std::vector<stResultRow>& rows, const char* key, const ch
                  const char* optionName) {
   stCheckLine line = Line(key, title);
   const std::string perSecond = std::string(unit) + "/s";
-  SetLimit(line, limit, Fmt("%g", limit) + " " + perSecond + " (" + optionName + ")");
+  SetLimit(line, limit, Format("%g", limit) + " " + perSecond + " (" + optionName + ")");
   double largest = 0;
   size_t at = 0, over = 0;
   for (size_t i = 1; i < rows.size(); ++i) {
@@ -328,7 +323,7 @@ stCheckLine Ramp(const std::vector<stResultRow>& rows, const char* key, const ch
   }
   SetValue(line, largest, "");
   line.Unit = perSecond;
-  line.ValueText = Fmt("%.1f", largest) + " " + perSecond;
+  line.ValueText = Format("%.1f", largest) + " " + perSecond;
   if (at == 0) {
     line.ValueText += " (no step of time)";
     return line;
@@ -338,7 +333,7 @@ stCheckLine Ramp(const std::vector<stResultRow>& rows, const char* key, const ch
   line.Time = a.Time;
   auto shown = [&](const stResultRow& r) {
     if (std::string(key) == "torque_ramp" && r.TeNegative) return std::string("M");
-    return Fmt("%.1f", value(r));
+    return Format("%.1f", value(r));
   };
   line.Where = TraceTime(a.Seconds) + " to " + TraceTime(b.Seconds) + " (" + shown(a) + " to " +
                shown(b) + " " + unit + ")";
@@ -369,7 +364,7 @@ stCheckLine FarBehind(const stReportStats& stats) {
   line.Status = kCheckWarn;
   line.Time = runs.front().first;
   line.ValueText = Plural(runs.size(), "stretch", "stretches") + ", " + std::to_string(covered) +
-                   " s (" + Fmt("%.1f", stats.StretchShare) + " % of the cycle)";
+                   " s (" + Format("%.1f", stats.StretchShare) + " % of the cycle)";
   line.Where = StretchList(runs);
   return line;
 }
@@ -388,7 +383,7 @@ stCheckLine Points(const std::vector<stResultRow>& rows, const std::vector<doubl
     seconds += weights[i];
   }
   SetValue(line, static_cast<double>(count), "lines");
-  line.ValueText = Plural(count, "line", "lines") + ", " + Fmt("%.1f", seconds) + " s" +
+  line.ValueText = Plural(count, "line", "lines") + ", " + Format("%.1f", seconds) + " s" +
                    Share(seconds, duration) + " " + what;
   if (count > 0) line.Where = "first at " + Seconds(line.Time);
   return line;
@@ -435,7 +430,7 @@ stBenchCheck CheckForBench(const std::vector<stResultRow>& rows, const stReportV
 
   stCheckLine work = Line("cycle_work", "cycle work");
   SetValue(work, stats.PositiveWork, "kWh");
-  work.ValueText = Fmt("%.3f", stats.PositiveWork) + " kWh of positive engine work";
+  work.ValueText = Format("%.3f", stats.PositiveWork) + " kWh of positive engine work";
   work.Where = "over " + Seconds(rows.front().Time) + " to " + Seconds(rows.back().Time);
   work.LimitText = "none; for the bench's validation";
   lines.push_back(work);

@@ -4,19 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "report/Utf8.h"
+#include "base/Utf8.h"
 #include "report/Version.h"
+#include "base/Escape.h"
 
 namespace {
 
 const int kUnusable = 3;
-
-std::string Number(double value) {
-  if (!std::isfinite(value)) return "null";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.10g", value);
-  return buf;
-}
 
 std::string Field(const char* name, const std::string& json) {
   return JsonString(name) + ": " + json;
@@ -27,10 +21,10 @@ std::string CheckLineJson(const stCheckLine& line) {
   s += Field("check", JsonString(line.Key)) + ", ";
   s += Field("title", JsonString(line.Title)) + ", ";
   s += Field("status", JsonString(CheckStatusName(line.Status))) + ", ";
-  s += Field("value", line.HasValue ? Number(line.Value) : "null") + ", ";
+  s += Field("value", line.HasValue ? JsonNumber(line.Value) : "null") + ", ";
   s += Field("unit", JsonString(line.Unit)) + ", ";
   s += Field("time_s", line.Time >= 0 ? std::to_string(line.Time) : "null") + ", ";
-  s += Field("limit", line.HasLimit ? Number(line.Limit) : "null") + ", ";
+  s += Field("limit", line.HasLimit ? JsonNumber(line.Limit) : "null") + ", ";
   s += Field("value_text", JsonString(line.ValueText)) + ", ";
   s += Field("where", JsonString(line.Where)) + ", ";
   s += Field("limit_text", JsonString(line.LimitText));
@@ -51,7 +45,7 @@ std::string ResultJson(const stCheckedResult& r) {
   s += Field("pattern_header", JsonString(r.Info.PatternHeader)) + ",\n     ";
   s += Field("vehicle", JsonString(r.Vehicle)) + ", ";
   s += Field("curve", JsonString(r.Curve)) + ", ";
-  s += Field("test_mass_kg", Number(r.TestMass)) + ",\n     ";
+  s += Field("test_mass_kg", JsonNumber(r.TestMass)) + ",\n     ";
   s += Field("checks", "[");
   for (size_t i = 0; i < r.Check.Lines.size(); ++i) {
     s += (i == 0 ? "\n      " : ",\n      ") + CheckLineJson(r.Check.Lines[i]);
@@ -60,20 +54,6 @@ std::string ResultJson(const stCheckedResult& r) {
 }
 
 }  // namespace
-
-std::string JsonString(const std::string& text) {
-  const std::string valid = ValidUtf8(text);
-  std::string s = "\"";
-  for (char c : valid) {
-    switch (c) {
-      case '"': s += "\\\""; break;
-      case '\\': s += "\\\\"; break;
-      case '\t': s += "\\t"; break;
-      default: s += c;
-    }
-  }
-  return s + "\"";
-}
 
 int CheckedExitStatus(const std::vector<stCheckedResult>& results) {
   int status = kCheckOk;
@@ -93,8 +73,8 @@ std::string BenchCheckJson(const std::vector<stCheckedResult>& results,
   s += Field("version", JsonString(kReportDVersion)) + ",\n  ";
   s += Field("status", JsonString(status)) + ", ";
   s += Field("exit_status", std::to_string(exitStatus)) + ",\n  ";
-  s += Field("limits", "{" + Field("max_dn_rpm_per_s", Number(limits.MaxDnPerS)) + ", " +
-                           Field("max_dt_nm_per_s", Number(limits.MaxDtPerS)) + "}") +
+  s += Field("limits", "{" + Field("max_dn_rpm_per_s", JsonNumber(limits.MaxDnPerS)) + ", " +
+                           Field("max_dt_nm_per_s", JsonNumber(limits.MaxDtPerS)) + "}") +
        ",\n  ";
   s += Field("results", "[");
   for (size_t i = 0; i < results.size(); ++i) s += (i == 0 ? "\n" : ",\n") + ResultJson(results[i]);

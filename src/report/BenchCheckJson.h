@@ -13,6 +13,7 @@
 
 #include "report/BenchCheck.h"
 #include "report/ReportInfo.h"
+#include "base/Escape.h"
 
 struct stCheckedResult {
   std::string Result;   // the result file, as named or found
@@ -30,7 +31,5 @@ int CheckedExitStatus(const std::vector<stCheckedResult>& results);
 std::string BenchCheckJson(const std::vector<stCheckedResult>& results,
                            const stBenchLimits& limits);
 
-// text as a JSON string, quotes included.
-std::string JsonString(const std::string& text);
 
 #endif  // CONVERTD_REPORT_BENCHCHECKJSON_H_

@@ -5,6 +5,7 @@
 #include "report/BenchCheckJson.h"
 #include "report/GearColours.h"
 #include "report/ReportParts.h"
+#include "base/Format.h"
 
 using namespace reportparts;
 
@@ -84,7 +85,7 @@ std::string CycleDataJson(const stReportPage& page) {
   s += ",\n\"curve\":[";
   bool first = true;
   for (const MAX_TORQUE& p : page.Vehicle.Curve) {
-    s += (first ? "[" : ",[") + Fmt("%.17g", p.Ne) + "," + Fmt("%.17g", p.Te) + "]";
+    s += (first ? "[" : ",[") + Format("%.17g", p.Ne) + "," + Format("%.17g", p.Te) + "]";
     first = false;
   }
   s += "],\n\"far\":[";

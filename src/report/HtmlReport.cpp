@@ -11,6 +11,7 @@
 #include "report/TimeCharts.h"
 #include "report/Version.h"
 #include "report/ZoomScript.h"
+#include "base/Format.h"
 
 using namespace reportparts;
 
@@ -49,26 +50,26 @@ std::string About(const stReportPage& p) {
   h += Row("Pattern", pattern);
   std::string ratios;
   for (size_t i = 0; i < v.GearRatio.size(); ++i) {
-    ratios += (i ? ", " : "") + Fmt("%g", v.GearRatio[i]);
+    ratios += (i ? ", " : "") + Format("%g", v.GearRatio[i]);
   }
-  h += Row("Vehicle", EscapeXml(v.VehicleName) + ": test mass " + Fmt("%.0f kg", v.TestMass) +
+  h += Row("Vehicle", EscapeXml(v.VehicleName) + ": test mass " + Format("%.0f kg", v.TestMass) +
                           "; " + std::to_string(v.GearNum) + " gears (" + ratios +
-                          "), final ratio " + Fmt("%g", v.FinalRatio) + ", tyre radius " +
-                          Fmt("%g m", v.TireRadius) + "; Nidle " + Fmt("%g", v.Nidle) +
-                          " rpm, Nrate " + Fmt("%g", v.MaxNe) + " rpm, Nex " + Fmt("%g", v.Nex) +
+                          "), final ratio " + Format("%g", v.FinalRatio) + ", tyre radius " +
+                          Format("%g m", v.TireRadius) + "; Nidle " + Format("%g", v.Nidle) +
+                          " rpm, Nrate " + Format("%g", v.MaxNe) + " rpm, Nex " + Format("%g", v.Nex) +
                           " rpm");
   std::string curve = EscapeXml(v.CurveName);
   if (v.Curve.size() >= 2) {
     double most = 0;
     for (const MAX_TORQUE& c : v.Curve) most = std::max(most, c.Te);
     curve += ": " + std::to_string(v.Curve.size()) + " points from " +
-             Fmt("%g", v.Curve.begin()->Ne) + " to " + Fmt("%g", (v.Curve.end() - 1)->Ne) +
-             " rpm, up to " + Fmt("%g N\u00b7m", most);
+             Format("%g", v.Curve.begin()->Ne) + " to " + Format("%g", (v.Curve.end() - 1)->Ne) +
+             " rpm, up to " + Format("%g N\u00b7m", most);
   }
   h += Row("Full-load curve", curve);
   h += Row("Report", "made " + EscapeXml(info.MadeDate) + " by ReportD " + kReportDVersion +
-                         "; bench limits " + Fmt("%g rpm/s", p.Limits.MaxDnPerS) + " and " +
-                         Fmt("%g N\u00b7m/s", p.Limits.MaxDtPerS));
+                         "; bench limits " + Format("%g rpm/s", p.Limits.MaxDnPerS) + " and " +
+                         Format("%g N\u00b7m/s", p.Limits.MaxDtPerS));
   return h + "</table>\n</header>\n";
 }
 
@@ -112,7 +113,7 @@ std::string StatisticsTables(const stReportStats& stats) {
     for (const stFollowStretch& s : stats.Stretches) {
       h += "<tr><td class=\"v\">" + std::to_string(s.Start) + " s</td><td class=\"v\">" +
            std::to_string(s.End) + " s</td><td class=\"v\">" + std::to_string(s.Duration()) +
-           " s</td><td class=\"v\">" + Fmt("%.2f km/h", s.MaxShortfall) + " at " +
+           " s</td><td class=\"v\">" + Format("%.2f km/h", s.MaxShortfall) + " at " +
            std::to_string(s.MaxShortfallTime) + " s</td><td>" + GearList(s.Gears) +
            "</td></tr>\n";
     }
@@ -126,7 +127,7 @@ std::string StatisticsTables(const stReportStats& stats) {
       h += "<tr><td class=\"v\">" + std::to_string(s.Start) + " s</td><td class=\"v\">" +
            std::to_string(s.End) + " s</td><td class=\"v\">" +
            std::to_string(s.Last - s.First + 1) + "</td><td class=\"v\">" +
-           Fmt("%.1f rpm", s.MaxNe) + " at " + std::to_string(s.MaxNeTime) + " s</td><td>" +
+           Format("%.1f rpm", s.MaxNe) + " at " + std::to_string(s.MaxNeTime) + " s</td><td>" +
            GearList(s.Gears) + "</td></tr>\n";
     }
     h += "</table></div>\n";

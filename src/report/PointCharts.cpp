@@ -8,6 +8,7 @@
 #include "report/GearColours.h"
 #include "report/ReportParts.h"
 #include "report/SvgChart.h"
+#include "base/Format.h"
 
 using namespace reportparts;
 
@@ -17,7 +18,7 @@ const int kCellPixels = 8;         // one dot per gear and cell of 8 x 8 px
 const double kMinDotRadius = 2.2;  // px: a single second stays visible
 const double kMaxDotRadius = 15;   // px: the place the engine spends the longest
 
-std::string Seconds(double s) { return Fmt(s < 10 ? "%.1f s" : "%.0f s", s); }
+std::string Seconds(double s) { return Format(s < 10 ? "%.1f s" : "%.0f s", s); }
 
 // "1 s", "10 s", "100 s": reference dots for the legend, up to the longest.
 std::vector<double> LegendSeconds(double longest) {
@@ -31,8 +32,8 @@ std::string DotKey(double seconds, double longest) {
   const double r = DotRadius(seconds, longest, kMinDotRadius, kMaxDotRadius);
   const int size = static_cast<int>(std::ceil(2 * r + 2));
   return "<span class=\"key\"><svg class=\"dotkey\" width=\"" + std::to_string(size) +
-         "\" height=\"" + std::to_string(size) + "\"><circle cx=\"" + Fmt("%.1f", size / 2.0) +
-         "\" cy=\"" + Fmt("%.1f", size / 2.0) + "\" r=\"" + Fmt("%.1f", r) + "\"/></svg>" +
+         "\" height=\"" + std::to_string(size) + "\"><circle cx=\"" + Format("%.1f", size / 2.0) +
+         "\" cy=\"" + Format("%.1f", size / 2.0) + "\" r=\"" + Format("%.1f", r) + "\"/></svg>" +
          Seconds(seconds) + "</span>";
 }
 
@@ -167,8 +168,8 @@ std::string OperatingPointChart(const stReportPage& page) {
     chart.AddCircle(c.Ne, c.Te, DotRadius(c.Seconds, longest, kMinDotRadius, kMaxDotRadius),
                     "dot g" + std::to_string(c.Gear),
                     (c.Gear == 0 ? std::string("neutral") : "gear " + std::to_string(c.Gear)) +
-                        ": " + Seconds(c.Seconds) + " at about " + Fmt("%.0f rpm", c.Ne) + ", " +
-                        Fmt("%.0f N\u00b7m", c.Te) + " (" + std::to_string(c.Lines) +
+                        ": " + Seconds(c.Seconds) + " at about " + Format("%.0f rpm", c.Ne) + ", " +
+                        Format("%.0f N\u00b7m", c.Te) + " (" + std::to_string(c.Lines) +
                         (c.Lines == 1 ? " line)" : " lines)"));
   }
   for (size_t g = 0; g < used.size(); ++g) {
@@ -178,7 +179,7 @@ std::string OperatingPointChart(const stReportPage& page) {
   for (double s : LegendSeconds(longest)) sizes += DotKey(s, longest);
   legend += "<br>Time spent: " + sizes;
   std::string note = "Each dot gathers the points of one gear in a cell of " +
-                     Fmt("%.0f rpm", cellNe) + " by " + Fmt("%.0f N\u00b7m", cellTe) +
+                     Format("%.0f rpm", cellNe) + " by " + Format("%.0f N\u00b7m", cellTe) +
                      "; its area grows with the time spent there (hover for the figures).";
   if (idle > longest) {
     note += " Neutral (" + Seconds(idle) + " at idle) is drawn at the largest size.";
@@ -213,7 +214,7 @@ std::string GearTimeChart(const stReportPage& page) {
     double t = stats.GearTime[g];
     double share = stats.Duration > 0 ? t / stats.Duration * 100 : 0;
     chart.AddBar(gears - g, t, 0.62, "bar g" + std::to_string(g),
-                 Fmt("%.0f s", t) + " (" + Fmt("%.1f %%", share) + ")");
+                 Format("%.0f s", t) + " (" + Format("%.1f %%", share) + ")");
   }
   return Figure("Time in each gear", "", chart.Render("Time in each gear"),
                 "N is neutral: standing, and rolling with the clutch released.");

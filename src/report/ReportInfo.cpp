@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "report/Utf8.h"
+#include "base/Utf8.h"
+#include "base/Paths.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ std::string LocalTime(time_t t) {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &parts);
   return buf;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 std::string Absolute(const std::string& folder) {

@@ -4,14 +4,9 @@
 #include <cstdio>
 
 #include "report/SvgChart.h"
+#include "base/Format.h"
 
 namespace reportparts {
-
-std::string Fmt(const char* format, double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
 
 std::string GearName(int gear) { return gear == 0 ? std::string("N") : std::to_string(gear); }
 
@@ -35,12 +30,12 @@ std::string Figure(const std::string& heading, const std::string& legend, const 
 
 std::string FarTitle(const stFollowStretch& s) {
   return std::to_string(s.Start) + " s to " + std::to_string(s.End) +
-         " s: largest shortfall " + Fmt("%.2f km/h", s.MaxShortfall);
+         " s: largest shortfall " + Format("%.2f km/h", s.MaxShortfall);
 }
 
 std::string OverTitle(const stOverspeedStretch& s) {
   return std::to_string(s.Start) + " s to " + std::to_string(s.End) + " s: above Nex, largest " +
-         Fmt("%.1f rpm", s.MaxNe);
+         Format("%.1f rpm", s.MaxNe);
 }
 
 int GearCount(const std::vector<stResultRow>& rows, const stReportVehicle& vehicle) {

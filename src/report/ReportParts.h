@@ -1,5 +1,5 @@
-// Pieces shared by the report's charts and page: number formatting, legend
-// keys, figures, the gear count.
+// Pieces shared by the report's charts and page: legend keys, figures, the
+// gear count.
 #ifndef CONVERTD_REPORT_REPORTPARTS_H_
 #define CONVERTD_REPORT_REPORTPARTS_H_
 
@@ -10,13 +10,11 @@
 #include "output/OverspeedWarning.h"
 #include "output/ResultRow.h"
 #include "report/VehicleData.h"
+#include "base/Format.h"
 
 namespace reportparts {
 
 const int kChartWidth = 1100;
-
-// value in a printf format with one number.
-std::string Fmt(const char* format, double value);
 
 // "N" for neutral, else the number.
 std::string GearName(int gear);

@@ -1,6 +1,8 @@
 #include "report/Statistics.h"
 
 #include "report/ResultData.h"
+#include "base/Format.h"
+#include "base/Escape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +13,6 @@ namespace {
 const double kPi = 3.14159265358979323846;
 const long long kBehindCents = 200;
 const int kMaxGearTimed = 100;  // the most gears a vehicle specification may give
-
-std::string Fmt(const char* format, double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
 
 // Positive engine power of a row, W.
 double PositivePower(const stResultRow& r) {
@@ -148,46 +144,46 @@ stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCo
 
 std::vector<std::pair<std::string, std::string>> StatisticsTable(const stReportStats& s) {
   std::vector<std::pair<std::string, std::string>> t;
-  t.push_back({"Duration", Fmt("%.0f s", s.Duration)});
-  t.push_back({"Distance of the target speed", Fmt("%.3f km", s.TargetDistance)});
+  t.push_back({"Duration", Format("%.0f s", s.Duration)});
+  t.push_back({"Distance of the target speed", Format("%.3f km", s.TargetDistance)});
   t.push_back({"Distance of the reached speed",
-               Fmt("%.3f km", s.ReachedDistance) + " (" + Fmt("%+.2f %%", s.DistanceDiff) + ")"});
+               Format("%.3f km", s.ReachedDistance) + " (" + Format("%+.2f %%", s.DistanceDiff) + ")"});
   t.push_back({"Speed, mean and maximum",
-               Fmt("%.1f", s.MeanSpeed) + " and " + Fmt("%.1f km/h", s.MaxSpeed)});
-  t.push_back({"Speed while moving, mean", Fmt("%.1f km/h", s.MeanDrivingSpeed)});
+               Format("%.1f", s.MeanSpeed) + " and " + Format("%.1f km/h", s.MaxSpeed)});
+  t.push_back({"Speed while moving, mean", Format("%.1f km/h", s.MeanDrivingSpeed)});
   t.push_back({"Acceleration, largest and deceleration",
-               Fmt("%.2f", s.MaxAcceleration) + " and " + Fmt("%.2f m/s\u00b2", s.MaxDeceleration)});
+               Format("%.2f", s.MaxAcceleration) + " and " + Format("%.2f m/s\u00b2", s.MaxDeceleration)});
   t.push_back({"Largest speed shortfall",
                s.MaxShortfallTime < 0
                    ? std::string("none")
-                   : Fmt("%.2f km/h", s.MaxShortfall) + " at " + Fmt("%.0f s", s.MaxShortfallTime)});
-  t.push_back({"Behind the target by more than 2 km/h", Fmt("%.1f s", s.BehindTime)});
-  t.push_back({"Standing", Fmt("%.1f s", s.StandingTime) + " (" +
-                               Fmt("%.1f %%", s.StandingShare) + "), " +
+                   : Format("%.2f km/h", s.MaxShortfall) + " at " + Format("%.0f s", s.MaxShortfallTime)});
+  t.push_back({"Behind the target by more than 2 km/h", Format("%.1f s", s.BehindTime)});
+  t.push_back({"Standing", Format("%.1f s", s.StandingTime) + " (" +
+                               Format("%.1f %%", s.StandingShare) + "), " +
                                std::to_string(s.Stops) + (s.Stops == 1 ? " stop" : " stops")});
-  t.push_back({"Neutral (standing and rolling)", Fmt("%.1f %%", s.IdleShare)});
-  t.push_back({"Rolling in neutral", Fmt("%.1f s", s.RollingNeutralTime)});
-  t.push_back({"Positive engine work", Fmt("%.3f kWh", s.PositiveWork) + " (" +
-                                           Fmt("%.3f kWh/km", s.WorkPerKm) + ")"});
+  t.push_back({"Neutral (standing and rolling)", Format("%.1f %%", s.IdleShare)});
+  t.push_back({"Rolling in neutral", Format("%.1f s", s.RollingNeutralTime)});
+  t.push_back({"Positive engine work", Format("%.3f kWh", s.PositiveWork) + " (" +
+                                           Format("%.3f kWh/km", s.WorkPerKm) + ")"});
   t.push_back({"Positive power, mean and maximum",
-               Fmt("%.1f", s.MeanPositivePower) + " and " + Fmt("%.1f kW", s.MaxPositivePower)});
-  t.push_back({"Torque, maximum", Fmt("%.1f N\u00b7m", s.MaxTorque)});
-  t.push_back({"At full load (T_norm >= 99.5 %)", Fmt("%.1f s", s.FullLoadTime)});
-  t.push_back({"At or above Nrate (N_norm >= 100 %)", Fmt("%.1f s", s.AtOrAboveNrateTime)});
-  t.push_back({"Engine braking (torque M)", Fmt("%.1f s", s.BrakingTime)});
+               Format("%.1f", s.MeanPositivePower) + " and " + Format("%.1f kW", s.MaxPositivePower)});
+  t.push_back({"Torque, maximum", Format("%.1f N\u00b7m", s.MaxTorque)});
+  t.push_back({"At full load (T_norm >= 99.5 %)", Format("%.1f s", s.FullLoadTime)});
+  t.push_back({"At or above Nrate (N_norm >= 100 %)", Format("%.1f s", s.AtOrAboveNrateTime)});
+  t.push_back({"Engine braking (torque M)", Format("%.1f s", s.BrakingTime)});
   t.push_back({"Gear changes (up, down)", std::to_string(s.Shifts) + " (" +
                                               std::to_string(s.Upshifts) + ", " +
                                               std::to_string(s.Downshifts) + ")"});
-  t.push_back({"Engine speed, mean", Fmt("%.0f rpm", s.MeanNe)});
-  t.push_back({"Engine speed, maximum", Fmt("%.1f rpm", s.MaxNe)});
+  t.push_back({"Engine speed, mean", Format("%.0f rpm", s.MeanNe)});
+  t.push_back({"Engine speed, maximum", Format("%.1f rpm", s.MaxNe)});
   int covered = 0;
   for (const stFollowStretch& x : s.Stretches) covered += x.Duration();
   t.push_back({"More than 10 km/h behind for more than 10 s",
                s.Stretches.empty()
                    ? std::string("never")
-                   : Fmt("%.0f", static_cast<double>(s.Stretches.size())) +
+                   : Format("%.0f", static_cast<double>(s.Stretches.size())) +
                          (s.Stretches.size() == 1 ? " stretch, " : " stretches, ") +
-                         Fmt("%.0f s", covered) + " (" + Fmt("%.1f %%", s.StretchShare) + ")"});
+                         Format("%.0f s", covered) + " (" + Format("%.1f %%", s.StretchShare) + ")"});
   double highest = 0;
   for (const stOverspeedStretch& x : s.Overspeed) highest = std::max(highest, x.MaxNe);
   t.push_back({"Engine speed above Nex",
@@ -195,7 +191,7 @@ std::vector<std::pair<std::string, std::string>> StatisticsTable(const stReportS
                    ? std::string("never")
                    : std::to_string(s.OverspeedLines) +
                          (s.OverspeedLines == 1 ? " line" : " lines") + ", up to " +
-                         Fmt("%.1f rpm", highest)});
+                         Format("%.1f rpm", highest)});
   return t;
 }
 
@@ -208,27 +204,17 @@ std::string StatisticsText(const stReportStats& s) {
     out += row.first + std::string(width + 2 - row.first.size(), ' ') + row.second + "\n";
   }
   for (const stFollowStretch& x : s.Stretches) {
-    out += "  " + Fmt("%.0f", x.Start) + " s to " + Fmt("%.0f s", x.End) + ": largest shortfall " +
-           Fmt("%.2f km/h", x.MaxShortfall) + " at " + Fmt("%.0f s", x.MaxShortfallTime) +
+    out += "  " + Format("%.0f", x.Start) + " s to " + Format("%.0f s", x.End) + ": largest shortfall " +
+           Format("%.2f km/h", x.MaxShortfall) + " at " + Format("%.0f s", x.MaxShortfallTime) +
            (x.Gears.size() > 1 ? ", gears " : ", gear ") + GearList(x.Gears) + "\n";
   }
   for (const stOverspeedStretch& x : s.Overspeed) {
     out += "  " + std::to_string(x.Start) + " s to " + std::to_string(x.End) +
-           " s: engine speed above Nex, largest " + Fmt("%.1f rpm", x.MaxNe) + " at " +
+           " s: engine speed above Nex, largest " + Format("%.1f rpm", x.MaxNe) + " at " +
            std::to_string(x.MaxNeTime) + " s" + (x.Gears.size() > 1 ? ", gears " : ", gear ") +
            GearList(x.Gears) + "\n";
   }
   return out;
-}
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
 }
 
 std::string StatisticsCsvHeader() {
@@ -263,45 +249,45 @@ std::string StatisticsCsvValues(const stReportStats& s) {
     first = false;
     row += v;
   };
-  add(Fmt("%.0f", s.Duration));
-  add(Fmt("%.4f", s.TargetDistance));
-  add(Fmt("%.4f", s.ReachedDistance));
-  add(Fmt("%.3f", s.DistanceDiff));
-  add(Fmt("%.2f", s.MaxShortfall));
-  add(s.MaxShortfallTime < 0 ? std::string() : Fmt("%.0f", s.MaxShortfallTime));
-  add(Fmt("%.1f", s.BehindTime));
-  add(Fmt("%.4f", s.PositiveWork));
-  add(Fmt("%.1f", s.FullLoadTime));
+  add(Format("%.0f", s.Duration));
+  add(Format("%.4f", s.TargetDistance));
+  add(Format("%.4f", s.ReachedDistance));
+  add(Format("%.3f", s.DistanceDiff));
+  add(Format("%.2f", s.MaxShortfall));
+  add(s.MaxShortfallTime < 0 ? std::string() : Format("%.0f", s.MaxShortfallTime));
+  add(Format("%.1f", s.BehindTime));
+  add(Format("%.4f", s.PositiveWork));
+  add(Format("%.1f", s.FullLoadTime));
   add(std::to_string(s.Shifts));
   add(std::to_string(s.Upshifts));
   add(std::to_string(s.Downshifts));
-  add(Fmt("%.2f", s.IdleShare));
-  add(Fmt("%.1f", s.MeanNe));
-  add(Fmt("%.1f", s.MaxNe));
-  add(Fmt("%.0f", static_cast<double>(s.Stretches.size())));
-  add(Fmt("%.0f", covered));
-  add(Fmt("%.2f", s.StretchShare));
+  add(Format("%.2f", s.IdleShare));
+  add(Format("%.1f", s.MeanNe));
+  add(Format("%.1f", s.MaxNe));
+  add(Format("%.0f", static_cast<double>(s.Stretches.size())));
+  add(Format("%.0f", covered));
+  add(Format("%.2f", s.StretchShare));
   add(std::to_string(s.Overspeed.size()));
   add(std::to_string(s.OverspeedLines));
-  add(Fmt("%.1f", s.StandingTime));
-  add(Fmt("%.2f", s.StandingShare));
+  add(Format("%.1f", s.StandingTime));
+  add(Format("%.2f", s.StandingShare));
   add(std::to_string(s.Stops));
-  add(Fmt("%.1f", s.RollingNeutralTime));
-  add(Fmt("%.1f", s.BrakingTime));
-  add(Fmt("%.2f", s.MeanSpeed));
-  add(Fmt("%.2f", s.MaxSpeed));
-  add(Fmt("%.2f", s.MeanDrivingSpeed));
-  add(Fmt("%.2f", s.MeanPositivePower));
-  add(Fmt("%.2f", s.MaxPositivePower));
-  add(Fmt("%.1f", s.MaxTorque));
-  add(Fmt("%.4f", s.WorkPerKm));
-  add(Fmt("%.1f", s.AtOrAboveNrateTime));
-  add(Fmt("%.3f", s.MaxAcceleration));
-  add(Fmt("%.3f", s.MaxDeceleration));
+  add(Format("%.1f", s.RollingNeutralTime));
+  add(Format("%.1f", s.BrakingTime));
+  add(Format("%.2f", s.MeanSpeed));
+  add(Format("%.2f", s.MaxSpeed));
+  add(Format("%.2f", s.MeanDrivingSpeed));
+  add(Format("%.2f", s.MeanPositivePower));
+  add(Format("%.2f", s.MaxPositivePower));
+  add(Format("%.1f", s.MaxTorque));
+  add(Format("%.4f", s.WorkPerKm));
+  add(Format("%.1f", s.AtOrAboveNrateTime));
+  add(Format("%.3f", s.MaxAcceleration));
+  add(Format("%.3f", s.MaxDeceleration));
   std::string times;
   for (size_t g = 0; g < s.GearTime.size(); ++g) {
     times += (times.empty() ? "" : " ") + (g == 0 ? std::string("N") : std::to_string(g)) + ":" +
-             Fmt("%.1f", s.GearTime[g]);
+             Format("%.1f", s.GearTime[g]);
   }
   add(times);
   return row;

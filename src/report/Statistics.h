@@ -16,6 +16,7 @@
 #include "output/FollowWarning.h"
 #include "output/OverspeedWarning.h"
 #include "output/ResultRow.h"
+#include "base/Escape.h"
 
 const double kBehindKmh = 2;          // "behind the target" means by more than this
 const double kFullLoadPercent = 99.5;  // T_norm from which a row counts as full load
@@ -81,7 +82,5 @@ std::string StatisticsCsvRow(const std::string& folder, const std::string& resul
                              const std::string& vehicleFile, const std::string& curveFile,
                              const stReportStats& s);
 
-// A CSV field, quoted when it holds a comma, a quote or a line end.
-std::string CsvField(const std::string& text);
 
 #endif  // CONVERTD_REPORT_STATISTICS_H_

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "report/LabelLayout.h"
+#include "base/Escape.h"
+#include "base/Format.h"
 
 namespace {
 
@@ -29,11 +31,8 @@ std::string ClipId(const std::string& title) {
   return id;
 }
 
-std::string Num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
-  return buf;
-}
+// Coordinates to a tenth of a pixel.
+std::string Num(double v) { return Format("%.1f", v); }
 
 std::string TickText(double value, double step) {
   int decimals = 0;
@@ -46,21 +45,6 @@ std::string TickText(double value, double step) {
 }
 
 }  // namespace
-
-std::string EscapeXml(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::vector<size_t> ReduceMinMaxIndices(const std::vector<stPoint>& points, double x0, double x1,
                                         int columns) {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <vector>
+#include "base/Escape.h"
 
 struct stPoint {
   double X = 0;
@@ -116,8 +117,6 @@ class TSvgChart {
   std::vector<stRefLabel> rightLabels_, topLabels_;
 };
 
-// Escapes the characters that are special in HTML and XML text.
-std::string EscapeXml(const std::string& text);
 
 // The width of a label of the report's 12-pixel font, estimated from its
 // characters (no font metrics are at hand): wide enough for DejaVu Sans

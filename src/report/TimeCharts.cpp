@@ -7,6 +7,7 @@
 #include "report/GearColours.h"
 #include "report/ReportParts.h"
 #include "report/SvgChart.h"
+#include "base/Format.h"
 
 using namespace reportparts;
 
@@ -104,7 +105,7 @@ std::vector<std::pair<double, std::string>> EngineLimits(const stReportVehicle& 
     names += (names.empty() ? "" : " = ") + std::string(l.second);
   }
   std::vector<std::pair<double, std::string>> out;
-  for (const auto& e : byValue) out.push_back({e.first, e.second + " " + Fmt("%g", e.first)});
+  for (const auto& e : byValue) out.push_back({e.first, e.second + " " + Format("%g", e.first)});
   return out;
 }
 
@@ -230,7 +231,7 @@ std::string TorqueChart(const stReportPage& p) {
                        (continued.empty() ? "" : Key("fullload beyond", "beyond the curve's points")) +
                        Key("braking", "engine braking (negative torque, M in the result file)");
   std::string note = "The result file gives no value for a negative torque: engine braking is "
-                     "drawn at 0 N\u00b7m and shaded (" + Fmt("%.0f s", p.Stats.BrakingTime) +
+                     "drawn at 0 N\u00b7m and shaded (" + Format("%.0f s", p.Stats.BrakingTime) +
                      " in this cycle).";
   return Figure("Engine torque and full-load torque", legend,
                 chart.Render("Engine torque and full-load torque"), note);

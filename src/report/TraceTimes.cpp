@@ -2,17 +2,8 @@
 
 #include <cstdio>
 
+#include "base/Format.h"
 #include "context/CalculateProc.h"
-
-namespace {
-
-std::string Seconds(double s) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g s", s);
-  return buf;
-}
-
-}  // namespace
 
 bool TraceTimesFromPattern(const std::string& patternFile, std::vector<stResultRow>& rows,
                            std::string& why) {
@@ -31,7 +22,7 @@ bool TraceTimesFromPattern(const std::string& patternFile, std::vector<stResultR
   size_t i = 0;
   for (const stCalculateData& rec : proc.CalcData) {
     if (static_cast<int>(rec.Time10 / 10) != rows[i].Time) {
-      why = patternFile + ": its point at " + Seconds(rec.Time10 / 10) +
+      why = patternFile + ": its point at " + Format("%g s", rec.Time10 / 10) +
             " is not the result's line " + std::to_string(rows[i].LineNo);
       return false;
     }

@@ -10,6 +10,8 @@
 #include "model/CurveLookup.h"
 #include "input/NameFile.h"
 #include "model/GearModel.h"
+#include "base/Format.h"
+#include "base/Paths.h"
 
 namespace {
 
@@ -22,17 +24,6 @@ const double kHundredthSlack = 0.0051;
 // Share of the lines with the clutch engaged whose engine speed may miss
 // their gear before the result counts as another vehicle's.
 const double kMismatchShare = 0.05;
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-  if (name.empty() || name[0] == '/' || folder.empty() || folder == ".") return name;
-  return folder + "/" + name;
-}
-
-std::string Text(const char* format, double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
 
 // The steepest slope of the curve's segments, N·m per rpm.
 double SteepestSlope(const TOrderedSet<MAX_TORQUE>& curve) {
@@ -162,10 +153,10 @@ bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReport
       bool fits = r.NnormNegative ? r.Ne < v.Nidle + kTenthSlack
                                   : std::fabs(expected - r.Nnorm) <= slack;
       if (!fits) {
-        error = where + "engine speed " + Text("%.1f", r.Ne) + " rpm gives N_norm " +
-                Text("%.2f", expected) + " % with Nidle " + Text("%g", v.Nidle) +
-                " rpm and Nrate " + Text("%g", v.MaxNe) + " rpm, the file says " +
-                (r.NnormNegative ? std::string("M") : Text("%.2f", r.Nnorm)) + whose;
+        error = where + "engine speed " + Format("%.1f", r.Ne) + " rpm gives N_norm " +
+                Format("%.2f", expected) + " % with Nidle " + Format("%g", v.Nidle) +
+                " rpm and Nrate " + Format("%g", v.MaxNe) + " rpm, the file says " +
+                (r.NnormNegative ? std::string("M") : Format("%.2f", r.Nnorm)) + whose;
         return false;
       }
     }
@@ -183,11 +174,11 @@ bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReport
         fits = !r.TnormNegative && std::fabs(expected - r.Tnorm) <= slack;
       }
       if (!fits) {
-        error = where + "torque " + (r.TeNegative ? std::string("M") : Text("%.1f", r.Te)) +
-                " N-m at " + Text("%.1f", r.Ne) + " rpm gives T_norm " +
-                (r.TeNegative ? std::string("M") : Text("%.2f", expected)) +
-                " % with the full-load torque " + Text("%.1f", full) + " N-m, the file says " +
-                (r.TnormNegative ? std::string("M") : Text("%.2f", r.Tnorm)) + whose;
+        error = where + "torque " + (r.TeNegative ? std::string("M") : Format("%.1f", r.Te)) +
+                " N-m at " + Format("%.1f", r.Ne) + " rpm gives T_norm " +
+                (r.TeNegative ? std::string("M") : Format("%.2f", expected)) +
+                " % with the full-load torque " + Format("%.1f", full) + " N-m, the file says " +
+                (r.TnormNegative ? std::string("M") : Format("%.2f", r.Tnorm)) + whose;
         return false;
       }
     } else if (full < -(fullSlack + 1) && (r.TnormNegative || r.Tnorm != 0)) {
@@ -211,9 +202,9 @@ bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReport
   if (misfits > kMismatchShare * engaged) {
     const stResultRow& r = *firstMisfit;
     error = resultName + ": line " + std::to_string(r.LineNo) + ": engine speed " +
-            Text("%.1f", r.Ne) + " rpm at " + Text("%.2f", r.Vreal) + " km/h in gear " +
+            Format("%.1f", r.Ne) + " rpm at " + Format("%.2f", r.Vreal) + " km/h in gear " +
             std::to_string(r.Gear) + " does not fit the gear ratios and tyre (" +
-            Text("%.1f", misfitExpected) + " rpm expected); " + std::to_string(misfits) +
+            Format("%.1f", misfitExpected) + " rpm expected); " + std::to_string(misfits) +
             " of " + std::to_string(engaged) + " lines with the clutch engaged do not fit" +
             whose;
     return false;

@@ -10,16 +10,7 @@
 
 #include "context/CalculateProc.h"
 #include "input/CommFun.h"
-
-namespace {
-
-std::string TimeText(double time10) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", time10 / 10);
-  return buf;
-}
-
-}  // namespace
+#include "base/Format.h"
 
 // Re-engagement after neutral: when the gear chosen would turn the engine
 // to Nex both at the target speed and at the present speed, the gear-up

@@ -5,8 +5,8 @@
 // standard output and error (TStdConsole), while the conversion library
 // collects the texts of each conversion apart (TBufferConsole), so that any
 // number of conversions may run at once on different threads.
-#ifndef CONVERTD_OUTPUT_CONSOLE_H_
-#define CONVERTD_OUTPUT_CONSOLE_H_
+#ifndef CONVERTD_BASE_CONSOLE_H_
+#define CONVERTD_BASE_CONSOLE_H_
 
 #include <string>
 #include <string_view>
@@ -58,4 +58,4 @@ class TBufferConsole : public TConsole {
   bool keepOut_;
 };
 
-#endif  // CONVERTD_OUTPUT_CONSOLE_H_
+#endif  // CONVERTD_BASE_CONSOLE_H_

@@ -1,7 +1,7 @@
 // Texts from input files (a pattern's header line, file names) may be in
 // any encoding; the report and the JSON are UTF-8.
-#ifndef CONVERTD_REPORT_UTF8_H_
-#define CONVERTD_REPORT_UTF8_H_
+#ifndef CONVERTD_BASE_UTF8_H_
+#define CONVERTD_BASE_UTF8_H_
 
 #include <string>
 
@@ -10,4 +10,4 @@
 // space.
 std::string ValidUtf8(const std::string& text);
 
-#endif  // CONVERTD_REPORT_UTF8_H_
+#endif  // CONVERTD_BASE_UTF8_H_

@@ -17,22 +17,20 @@ namespace {
 // examples/truck14t.veh and examples/truck14t.trq.
 void SetUpTruck(TCalculateProc& p) {
   p.SetConstants();
-  p.W0 = p.TestW0 = 6500;
-  p.Payload = 7000;
-  p.TestPayload = p.Payload / 2;
-  p.Crew = 2;
-  p.Height = 3.20;
-  p.Width = 2.45;
-  p.TireRadius = 0.470;
-  p.GearNum = 6;
-  p.GearRatio = {6.980, 4.060, 2.400, 1.550, 1.000, 0.780};
-  p.FinalRatio = 4.111;
-  p.Nidle = 600;
-  p.Nrate = 2500;
-  p.Nex = 2700;
-  p.MaxNe = p.GetMaxNe();
-  p.Nec = (p.MaxNe - p.Nidle) * p.NecPercent / 100 + p.Nidle;
-  p.Nes = (p.MaxNe - p.Nidle) * p.NesPercent / 100 + p.Nidle;
+  stVehicle& v = p.Vehicle;
+  v.W0 = 6500;
+  v.Payload = 7000;
+  v.Crew = 2;
+  v.Height = 3.20;
+  v.Width = 2.45;
+  v.TireRadius = 0.470;
+  v.GearNum = 6;
+  v.GearRatio = {6.980, 4.060, 2.400, 1.550, 1.000, 0.780};
+  v.FinalRatio = 4.111;
+  v.Nidle = 600;
+  v.Nrate = 2500;
+  v.Nex = 2700;
+  v.Derive();
   const double curve[][2] = {{600, 380},  {800, 520},  {1000, 650}, {1200, 700},
                              {1400, 700}, {1600, 690}, {1800, 660}, {2000, 620},
                              {2200, 570}, {2400, 510}, {2500, 480}, {2700, 300}};
@@ -43,7 +41,7 @@ void SetUpTruck(TCalculateProc& p) {
     m.Te = c[1];
     points.push_back(m);
   }
-  p.MaxTorque.assign(points);
+  p.MaxTorque.Points.assign(points);
   p.GetExceedF();
 }
 

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int read = proc->ReadMaxTorqueData(fuzzutil::File("curve.txt"));
   FUZZ_CHECK(read == 1 || read == -1, "result %d", read);
   if (read == 1) {
-    std::vector<MAX_TORQUE> points(proc->MaxTorque.begin(), proc->MaxTorque.end());
+    std::vector<MAX_TORQUE> points(proc->MaxTorque.Points.begin(), proc->MaxTorque.Points.end());
     for (size_t i = 0; i < points.size(); ++i) {
       FUZZ_CHECK(std::isfinite(points[i].Ne) && std::isfinite(points[i].Te), "point %zu", i);
       if (i > 0) FUZZ_CHECK(points[i - 1].Ne < points[i].Ne, "points %zu and %zu", i - 1, i);

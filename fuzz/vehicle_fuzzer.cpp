@@ -39,31 +39,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (ready) {
     const TCalculateProc& p = *proc;
-    FUZZ_CHECK(p.W0 >= 0 && p.Payload >= 0 && std::isfinite(p.W0) && std::isfinite(p.Payload),
-               "W0 %g, payload %g", p.W0, p.Payload);
-    FUZZ_CHECK(p.TestW0 == p.W0 && p.TestPayload == p.Payload / 2, "test weights");
-    FUZZ_CHECK(std::isfinite(p.Crew) && std::isfinite(p.Height) && std::isfinite(p.Width),
-               "crew %g, height %g, width %g", p.Crew, p.Height, p.Width);
-    FUZZ_CHECK(p.TireRadius > 0 && std::isfinite(p.TireRadius), "tyre radius %g", p.TireRadius);
-    FUZZ_CHECK(p.GearNum <= kMaxGears, "gear count %d", p.GearNum);
-    const size_t gears = p.GearNum > 0 ? static_cast<size_t>(p.GearNum) : 0;
-    FUZZ_CHECK(p.GearRatio.size() == gears, "%zu ratios for %d gears", p.GearRatio.size(),
-               p.GearNum);
-    for (double ratio : p.GearRatio) {
+    FUZZ_CHECK(p.Vehicle.W0 >= 0 && p.Vehicle.Payload >= 0 && std::isfinite(p.Vehicle.W0) && std::isfinite(p.Vehicle.Payload),
+               "W0 %g, payload %g", p.Vehicle.W0, p.Vehicle.Payload);
+    FUZZ_CHECK(p.Vehicle.TestW0 == p.Vehicle.W0 && p.Vehicle.TestPayload == p.Vehicle.Payload / 2, "test weights");
+    FUZZ_CHECK(std::isfinite(p.Vehicle.Crew) && std::isfinite(p.Vehicle.Height) && std::isfinite(p.Vehicle.Width),
+               "crew %g, height %g, width %g", p.Vehicle.Crew, p.Vehicle.Height, p.Vehicle.Width);
+    FUZZ_CHECK(p.Vehicle.TireRadius > 0 && std::isfinite(p.Vehicle.TireRadius), "tyre radius %g", p.Vehicle.TireRadius);
+    FUZZ_CHECK(p.Vehicle.GearNum <= kMaxGears, "gear count %d", p.Vehicle.GearNum);
+    const size_t gears = p.Vehicle.GearNum > 0 ? static_cast<size_t>(p.Vehicle.GearNum) : 0;
+    FUZZ_CHECK(p.Vehicle.GearRatio.size() == gears, "%zu ratios for %d gears", p.Vehicle.GearRatio.size(),
+               p.Vehicle.GearNum);
+    for (double ratio : p.Vehicle.GearRatio) {
       FUZZ_CHECK(ratio > 0 && std::isfinite(ratio), "gear ratio %g", ratio);
     }
-    FUZZ_CHECK(p.FinalRatio > 0 && std::isfinite(p.FinalRatio), "final ratio %g", p.FinalRatio);
-    FUZZ_CHECK(std::isfinite(p.Nidle) && std::isfinite(p.Nrate) && std::isfinite(p.Nex),
-               "engine speeds %g %g %g", p.Nidle, p.Nrate, p.Nex);
-    FUZZ_CHECK(p.MaxNe == std::trunc(p.Nrate), "MaxNe %g for Nrate %g", p.MaxNe, p.Nrate);
-    FUZZ_CHECK(p.Nex > p.Nes, "Nex %g, Nes %g", p.Nex, p.Nes);
+    FUZZ_CHECK(p.Vehicle.FinalRatio > 0 && std::isfinite(p.Vehicle.FinalRatio), "final ratio %g", p.Vehicle.FinalRatio);
+    FUZZ_CHECK(std::isfinite(p.Vehicle.Nidle) && std::isfinite(p.Vehicle.Nrate) && std::isfinite(p.Vehicle.Nex),
+               "engine speeds %g %g %g", p.Vehicle.Nidle, p.Vehicle.Nrate, p.Vehicle.Nex);
+    FUZZ_CHECK(p.Vehicle.MaxNe == std::trunc(p.Vehicle.Nrate), "MaxNe %g for Nrate %g", p.Vehicle.MaxNe, p.Vehicle.Nrate);
+    FUZZ_CHECK(p.Vehicle.Nex > p.Vehicle.Nes, "Nex %g, Nes %g", p.Vehicle.Nex, p.Vehicle.Nes);
     FUZZ_CHECK(p.ExceedForce.size() == gears, "%zu table rows", p.ExceedForce.size());
     int gear = 0;
     for (const stExceedForce& row : p.ExceedForce) {
-      FUZZ_CHECK(row.GearNo == ++gear && row.Ratio == p.GearRatio[gear - 1], "row of gear %d",
+      FUZZ_CHECK(row.GearNo == ++gear && row.Ratio == p.Vehicle.GearRatio[gear - 1], "row of gear %d",
                  row.GearNo);
     }
-    FUZZ_CHECK(!p.CalcData.empty() && p.MaxTorque.size() == 12, "pattern or curve not read");
+    FUZZ_CHECK(!p.CalcData.empty() && p.MaxTorque.Points.size() == 12, "pattern or curve not read");
     proc->DispCalculateData();
   }
   fuzzutil::CheckLinesNameTheFile(console.Stderr, "vehicle.txt");

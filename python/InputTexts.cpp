@@ -6,7 +6,8 @@
 #include <limits>
 #include <string_view>
 
-#include "context/CalculateProc.h"
+#include "input/CurveFile.h"
+#include "input/VehicleFile.h"
 #include "input/CommFun.h"
 #include "input/PatternLine.h"
 #include "base/Console.h"
@@ -82,7 +83,7 @@ bool ReadPatternArrays(const std::string& name, const std::string* text, stPatte
   return true;
 }
 
-std::string VehicleText(const stVehicleSpec& s) {
+std::string VehicleText(const stVehicle& s) {
   std::string text;
   VehicleLine(text, s.W0, "W0: empty vehicle weight [kg]", "w0_kg");
   VehicleLine(text, s.Payload, "Payload: maximum payload [kg]", "payload_kg");
@@ -90,10 +91,10 @@ std::string VehicleText(const stVehicleSpec& s) {
   VehicleLine(text, s.Height, "Height [m]", "height_m");
   VehicleLine(text, s.Width, "Width [m]", "width_m");
   VehicleLine(text, s.TireRadius, "Tire radius [m]", "tire_radius_m");
-  VehicleLine(text, static_cast<double>(s.GearRatios.size()), "Number of gears", "gear_ratios");
-  for (size_t g = 0; g < s.GearRatios.size(); ++g) {
+  VehicleLine(text, static_cast<double>(s.GearRatio.size()), "Number of gears", "gear_ratios");
+  for (size_t g = 0; g < s.GearRatio.size(); ++g) {
     const std::string comment = "Gear " + std::to_string(g + 1) + " ratio";
-    VehicleLine(text, s.GearRatios[g], comment.c_str(), "gear_ratios");
+    VehicleLine(text, s.GearRatio[g], comment.c_str(), "gear_ratios");
   }
   VehicleLine(text, s.FinalRatio, "Final ratio", "final_ratio");
   VehicleLine(text, s.Nidle, "Nidle [rpm]", "nidle_rpm");
@@ -102,50 +103,17 @@ std::string VehicleText(const stVehicleSpec& s) {
   return text;
 }
 
-// The reader's warnings a console collected, without the program's prefix.
-std::vector<std::string> WarningLines(const std::string& stderrText) {
-  const std::string prefix = "ConvertD: warning: ";
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < stderrText.size()) {
-    size_t end = stderrText.find('\n', start);
-    if (end == std::string::npos) end = stderrText.size();
-    const std::string line = stderrText.substr(start, end - start);
-    if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line.substr(prefix.size()));
-    start = end + 1;
-  }
-  return lines;
-}
-
-bool ReadVehicleSpec(const std::string& name, const std::string* text, stVehicleSpec& spec,
-                     std::vector<std::string>& warnings, std::string& error) {
-  TBufferConsole console(false);
-  TCalculateProc proc(console);
-  proc.SetConstants();
-  proc.Inputs.FromNameFile = false;
-  proc.Inputs.Vehicle.Name = name;
-  if (text != nullptr) {
-    proc.Inputs.Vehicle.Text = *text;
-    proc.Inputs.Vehicle.HasText = true;
-  }
-  const bool read = proc.ReadVehicle(name);
-  warnings = WarningLines(console.Stderr);
-  if (!read) {
-    error = proc.FirstError.empty() ? name + ": cannot be read" : proc.FirstError;
+bool ReadVehicleSpec(const std::string& name, const std::string* text, stVehicle& vehicle,
+                     std::vector<stInputWarning>& warnings, std::string& error) {
+  std::string content;
+  if (text == nullptr && !TCommFun::ReadWholeFile(name, content, error)) {
+    error = name + ": cannot be read: " + error;
     return false;
   }
-  spec.W0 = proc.W0;
-  spec.Payload = proc.Payload;
-  spec.Crew = proc.Crew;
-  spec.Height = proc.Height;
-  spec.Width = proc.Width;
-  spec.TireRadius = proc.TireRadius;
-  spec.GearRatios = proc.GearRatio;
-  spec.FinalRatio = proc.FinalRatio;
-  spec.Nidle = proc.Nidle;
-  spec.Nrate = proc.Nrate;
-  spec.Nex = proc.Nex;
-  return true;
+  TInputWarnings found;
+  const bool read = ParseVehicle(name, text != nullptr ? *text : content, &vehicle, &found, &error);
+  warnings = found.Shown();
+  return read;
 }
 
 std::string CurveText(const stCurveSpec& curve) {
@@ -163,25 +131,20 @@ std::string CurveText(const stCurveSpec& curve) {
 }
 
 bool ReadCurveSpec(const std::string& name, const std::string* text, stCurveSpec& curve,
-                   std::vector<std::string>& warnings, std::string& error) {
-  TBufferConsole console(false);
-  TCalculateProc proc(console);
-  proc.SetConstants();
-  proc.Inputs.FromNameFile = false;
-  proc.Inputs.Curve.Name = name;
-  if (text != nullptr) {
-    proc.Inputs.Curve.Text = *text;
-    proc.Inputs.Curve.HasText = true;
-  }
-  const bool read = proc.ReadMaxTorqueData(name) != -1;
-  warnings = WarningLines(console.Stderr);
-  if (!read) {
-    error = proc.FirstError.empty() ? name + ": cannot be read" : proc.FirstError;
+                   std::vector<stInputWarning>& warnings, std::string& error) {
+  std::string content;
+  if (text == nullptr && !TCommFun::ReadWholeFile(name, content, error)) {
+    error = name + ": " + error;
     return false;
   }
+  TInputWarnings found;
+  stCurve read;
+  const bool ok = ParseCurve(name, text != nullptr ? *text : content, &read, &found, &error);
+  warnings = found.Shown();
+  if (!ok) return false;
   curve.Ne.clear();
   curve.Te.clear();
-  for (const MAX_TORQUE& p : proc.MaxTorque) {
+  for (const MAX_TORQUE& p : read.Points) {
     curve.Ne.push_back(p.Ne);
     curve.Te.push_back(p.Te);
   }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "base/Format.h"
+#include "input/InputWarnings.h"
+#include "model/Vehicle.h"
 
 // A value the module refuses before the conversion starts (a time that is
 // not a finite number, a gear that is not a whole number): raised in Python
@@ -44,32 +46,17 @@ struct stPatternArrays {
 bool ReadPatternArrays(const std::string& name, const std::string* text, stPatternArrays& out,
                        std::string& error);
 
-// The values of a vehicle specification file, with the names and units of
-// its lines.
-struct stVehicleSpec {
-  double W0 = 0;          // kg, empty vehicle weight
-  double Payload = 0;     // kg, maximum payload
-  double Crew = 0;        // persons
-  double Height = 0;      // m
-  double Width = 0;       // m
-  double TireRadius = 0;  // m
-  std::vector<double> GearRatios;  // gear 1 first; their number is line 7
-  double FinalRatio = 0;
-  double Nidle = 0;  // rpm
-  double Nrate = 0;  // rpm
-  double Nex = 0;    // rpm
-};
-
-// The vehicle file: one value per line with its name as a comment. Throws
-// TInputValueError for a value that is not a finite number.
-std::string VehicleText(const stVehicleSpec& spec);
+// The vehicle file: one value per line with its name as a comment, as many
+// gears as vehicle.GearRatio holds. Throws TInputValueError for a value that
+// is not a finite number.
+std::string VehicleText(const stVehicle& vehicle);
 
 // Reads a vehicle specification with the converter's own reader and
 // checks: name is the file (or, with text, only names it in messages).
 // False with the converter's message in error; the reader's warnings (a
 // value read as something else than what was written) in warnings.
-bool ReadVehicleSpec(const std::string& name, const std::string* text, stVehicleSpec& spec,
-                     std::vector<std::string>& warnings, std::string& error);
+bool ReadVehicleSpec(const std::string& name, const std::string* text, stVehicle& vehicle,
+                     std::vector<stInputWarning>& warnings, std::string& error);
 
 // The points of a full-load curve, in file order.
 struct stCurveSpec {
@@ -85,10 +72,6 @@ std::string CurveText(const stCurveSpec& curve);
 // by engine speed, of two points with the same speed the first. False with
 // the converter's message in error; the reader's warnings in warnings.
 bool ReadCurveSpec(const std::string& name, const std::string* text, stCurveSpec& curve,
-                   std::vector<std::string>& warnings, std::string& error);
-
-// The warning lines of a conversion's standard-error text, without the
-// program's prefix "ConvertD: warning: ".
-std::vector<std::string> WarningLines(const std::string& stderrText);
+                   std::vector<stInputWarning>& warnings, std::string& error);
 
 #endif  // CONVERTD_PYTHON_INPUTTEXTS_H_

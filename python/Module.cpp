@@ -9,7 +9,6 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "InputTexts.h"
@@ -24,24 +23,14 @@ PyObject* ConversionErrorType = nullptr;
 PyObject* InputErrorType = nullptr;
 PyObject* CalculationErrorType = nullptr;
 
-// The time a calculation stop names, from the message the program prints
-// ("calculation stopped at time 12 s: ..."); None for any other failure.
-py::object StopTime(const std::string& message) {
-  const std::string prefix = "calculation stopped at time ";
-  if (message.compare(0, prefix.size(), prefix) != 0) return py::none();
-  const char* start = message.c_str() + prefix.size();
-  char* end = nullptr;
-  const double t = std::strtod(start, &end);
-  if (end == start) return py::none();
-  return py::float_(t);
-}
-
 [[noreturn]] void RaiseFailure(const stConversionResult& r) {
   PyObject* type = ConversionErrorType;
   if (r.Status == stConversionResult::kInputError) type = InputErrorType;
   if (r.Status == stConversionResult::kCalculationError) type = CalculationErrorType;
   py::object error = py::reinterpret_borrow<py::object>(type)(DecodedText(r.Error));
-  if (type == CalculationErrorType) error.attr("time") = StopTime(r.Error);
+  if (type == CalculationErrorType) {
+    error.attr("time") = r.StopTime < 0 ? py::object(py::none()) : py::object(py::float_(r.StopTime));
+  }
   PyErr_SetObject(type, error.ptr());
   throw py::error_already_set();
 }
@@ -76,8 +65,8 @@ stInputFile GivenText(const std::string& name, std::string text) {
 // A vehicle or curve argument of convert(): its object, a file name, or the
 // file's text (see InputSource).
 stInputFile VehicleInput(py::handle arg) {
-  if (py::isinstance<stVehicleSpec>(arg)) {
-    return GivenText("vehicle", VehicleText(arg.cast<const stVehicleSpec&>()));
+  if (py::isinstance<stVehicle>(arg)) {
+    return GivenText("vehicle", VehicleText(arg.cast<const stVehicle&>()));
   }
   if (py::isinstance<stCurveSpec>(arg)) {
     throw py::type_error("vehicle is a convertd.Curve; expected a convertd.Vehicle, a file name "
@@ -92,7 +81,7 @@ stInputFile CurveInput(py::handle arg) {
   if (py::isinstance<stCurveSpec>(arg)) {
     return GivenText("curve", CurveText(arg.cast<const stCurveSpec&>()));
   }
-  if (py::isinstance<stVehicleSpec>(arg)) {
+  if (py::isinstance<stVehicle>(arg)) {
     throw py::type_error("curve is a convertd.Vehicle; expected a convertd.Curve, a file name "
                          "or a full-load curve's text");
   }

@@ -183,7 +183,7 @@ void BindResult(py::module_& m) {
           "warnings",
           [](const TResultObject& r) {
             py::list out;
-            for (const std::string& w : WarningLines(r.Result().Stderr)) out.append(DecodedText(w));
+            for (const std::string& w : r.Result().Warnings) out.append(DecodedText(w));
             return out;
           },
           "The warning lines of standard error without the prefix 'ConvertD: warning: ': the "

@@ -21,10 +21,10 @@ const char* const kVehicleFields[] = {
 
 // The reader's warnings as Python warnings of the class convertd.InputWarning:
 // an object made from a file no longer shows what the file said.
-void Warn(const std::vector<std::string>& warnings) {
+void Warn(const std::vector<stInputWarning>& warnings) {
   py::object category = py::module_::import("convertd").attr("InputWarning");
-  for (const std::string& w : warnings) {
-    if (PyErr_WarnEx(category.ptr(), w.c_str(), 1) != 0) throw py::error_already_set();
+  for (const stInputWarning& w : warnings) {
+    if (PyErr_WarnEx(category.ptr(), w.Message().c_str(), 1) != 0) throw py::error_already_set();
   }
 }
 
@@ -34,12 +34,12 @@ std::string SourceName(py::handle arg, const char* what, std::string& text, bool
   return isText ? std::string(what) : FileNameOf(arg, what);
 }
 
-stVehicleSpec ReadVehicle(py::handle source) {
+stVehicle ReadVehicle(py::handle source) {
   std::string text;
   bool isText;
   const std::string name = SourceName(source, "vehicle", text, isText);
-  stVehicleSpec spec;
-  std::vector<std::string> warnings;
+  stVehicle spec;
+  std::vector<stInputWarning> warnings;
   std::string error;
   const bool read = ReadVehicleSpec(name, isText ? &text : nullptr, spec, warnings, error);
   Warn(warnings);
@@ -52,12 +52,18 @@ stCurveSpec ReadCurve(py::handle source) {
   bool isText;
   const std::string name = SourceName(source, "curve", text, isText);
   stCurveSpec curve;
-  std::vector<std::string> warnings;
+  std::vector<stInputWarning> warnings;
   std::string error;
   const bool read = ReadCurveSpec(name, isText ? &text : nullptr, curve, warnings, error);
   Warn(warnings);
   if (!read) ReadFailed(error);
   return curve;
+}
+
+// The gear ratios of a vehicle made in code; their number is its gear count.
+void SetGearRatios(stVehicle& v, std::vector<double> ratios) {
+  v.GearNum = static_cast<int>(ratios.size());
+  v.GearRatio = std::move(ratios);
 }
 
 std::string ListText(const std::vector<double>& values) {
@@ -66,37 +72,37 @@ std::string ListText(const std::vector<double>& values) {
   return text + "]";
 }
 
-std::string VehicleRepr(const stVehicleSpec& v) {
+std::string VehicleRepr(const stVehicle& v) {
   return "convertd.Vehicle(w0_kg=" + NumberText(v.W0) + ", payload_kg=" + NumberText(v.Payload) +
          ", crew=" + NumberText(v.Crew) + ", height_m=" + NumberText(v.Height) +
          ", width_m=" + NumberText(v.Width) + ", tire_radius_m=" + NumberText(v.TireRadius) +
-         ", gear_ratios=" + ListText(v.GearRatios) + ", final_ratio=" + NumberText(v.FinalRatio) +
+         ", gear_ratios=" + ListText(v.GearRatio) + ", final_ratio=" + NumberText(v.FinalRatio) +
          ", nidle_rpm=" + NumberText(v.Nidle) + ", nrate_rpm=" + NumberText(v.Nrate) +
          ", nex_rpm=" + NumberText(v.Nex) + ")";
 }
 
-bool SameVehicle(const stVehicleSpec& a, const stVehicleSpec& b) {
+bool SameVehicle(const stVehicle& a, const stVehicle& b) {
   return a.W0 == b.W0 && a.Payload == b.Payload && a.Crew == b.Crew && a.Height == b.Height &&
-         a.Width == b.Width && a.TireRadius == b.TireRadius && a.GearRatios == b.GearRatios &&
+         a.Width == b.Width && a.TireRadius == b.TireRadius && a.GearRatio == b.GearRatio &&
          a.FinalRatio == b.FinalRatio && a.Nidle == b.Nidle && a.Nrate == b.Nrate &&
          a.Nex == b.Nex;
 }
 
-py::tuple VehicleState(const stVehicleSpec& v) {
-  return py::make_tuple(v.W0, v.Payload, v.Crew, v.Height, v.Width, v.TireRadius, v.GearRatios,
+py::tuple VehicleState(const stVehicle& v) {
+  return py::make_tuple(v.W0, v.Payload, v.Crew, v.Height, v.Width, v.TireRadius, v.GearRatio,
                         v.FinalRatio, v.Nidle, v.Nrate, v.Nex);
 }
 
-stVehicleSpec VehicleFromState(const py::tuple& t) {
+stVehicle VehicleFromState(const py::tuple& t) {
   if (t.size() != 11) throw std::runtime_error("convertd.Vehicle: a state of 11 values expected");
-  stVehicleSpec v;
+  stVehicle v;
   v.W0 = t[0].cast<double>();
   v.Payload = t[1].cast<double>();
   v.Crew = t[2].cast<double>();
   v.Height = t[3].cast<double>();
   v.Width = t[4].cast<double>();
   v.TireRadius = t[5].cast<double>();
-  v.GearRatios = t[6].cast<std::vector<double>>();
+  v.GearRatio = t[6].cast<std::vector<double>>();
   v.FinalRatio = t[7].cast<double>();
   v.Nidle = t[8].cast<double>();
   v.Nrate = t[9].cast<double>();
@@ -169,7 +175,7 @@ bool SourceIsText(py::handle arg, const char* what, std::string& text) {
 }
 
 void BindVehicleCurveObjects(py::module_& m) {
-  py::class_<stVehicleSpec>(
+  py::class_<stVehicle>(
       m, "Vehicle",
       "A vehicle specification, field by field as the lines of its file: w0_kg (empty vehicle "
       "weight), payload_kg (maximum payload), crew (persons), height_m, width_m, "
@@ -177,24 +183,38 @@ void BindVehicleCurveObjects(py::module_& m) {
       .def(py::init([](double w0, double payload, double crew, double height, double width,
                        double tire, std::vector<double> ratios, double finalRatio, double nidle,
                        double nrate, double nex) {
-             return stVehicleSpec{w0,    payload, crew,  height, width, tire, std::move(ratios),
-                                  finalRatio, nidle, nrate, nex};
+             stVehicle v;
+             v.W0 = w0;
+             v.Payload = payload;
+             v.Crew = crew;
+             v.Height = height;
+             v.Width = width;
+             v.TireRadius = tire;
+             SetGearRatios(v, std::move(ratios));
+             v.FinalRatio = finalRatio;
+             v.Nidle = nidle;
+             v.Nrate = nrate;
+             v.Nex = nex;
+             v.Derive();
+             return v;
            }),
            py::arg("w0_kg"), py::arg("payload_kg"), py::arg("crew"), py::arg("height_m"),
            py::arg("width_m"), py::arg("tire_radius_m"), py::arg("gear_ratios"),
            py::arg("final_ratio"), py::arg("nidle_rpm"), py::arg("nrate_rpm"), py::arg("nex_rpm"))
-      .def_readwrite("w0_kg", &stVehicleSpec::W0, "W0: empty vehicle weight [kg]")
-      .def_readwrite("payload_kg", &stVehicleSpec::Payload, "Payload: maximum payload [kg]")
-      .def_readwrite("crew", &stVehicleSpec::Crew, "Crew: riding capacity [persons]")
-      .def_readwrite("height_m", &stVehicleSpec::Height, "Height [m]")
-      .def_readwrite("width_m", &stVehicleSpec::Width, "Width [m]")
-      .def_readwrite("tire_radius_m", &stVehicleSpec::TireRadius, "Tire radius [m]")
-      .def_readwrite("gear_ratios", &stVehicleSpec::GearRatios,
-                     "The gear ratios, gear 1 first; their number is the number of gears")
-      .def_readwrite("final_ratio", &stVehicleSpec::FinalRatio, "Final ratio")
-      .def_readwrite("nidle_rpm", &stVehicleSpec::Nidle, "Nidle [rpm]")
-      .def_readwrite("nrate_rpm", &stVehicleSpec::Nrate, "Nrate [rpm]")
-      .def_readwrite("nex_rpm", &stVehicleSpec::Nex, "Nex [rpm]")
+      .def_readwrite("w0_kg", &stVehicle::W0, "W0: empty vehicle weight [kg]")
+      .def_readwrite("payload_kg", &stVehicle::Payload, "Payload: maximum payload [kg]")
+      .def_readwrite("crew", &stVehicle::Crew, "Crew: riding capacity [persons]")
+      .def_readwrite("height_m", &stVehicle::Height, "Height [m]")
+      .def_readwrite("width_m", &stVehicle::Width, "Width [m]")
+      .def_readwrite("tire_radius_m", &stVehicle::TireRadius, "Tire radius [m]")
+      .def_property(
+          "gear_ratios", [](const stVehicle& v) { return v.GearRatio; },
+          [](stVehicle& v, std::vector<double> ratios) { SetGearRatios(v, std::move(ratios)); },
+          "The gear ratios, gear 1 first; their number is the number of gears")
+      .def_readwrite("final_ratio", &stVehicle::FinalRatio, "Final ratio")
+      .def_readwrite("nidle_rpm", &stVehicle::Nidle, "Nidle [rpm]")
+      .def_readwrite("nrate_rpm", &stVehicle::Nrate, "Nrate [rpm]")
+      .def_readwrite("nex_rpm", &stVehicle::Nex, "Nex [rpm]")
       .def_static("read", &ReadVehicle, py::arg("source"),
                   "Reads a vehicle specification file (or its text) as ConvertD reads it: "
                   "missing lines take ConvertD's defaults; raises InputError with its message, "
@@ -202,8 +222,8 @@ void BindVehicleCurveObjects(py::module_& m) {
       .def_property_readonly("text", &VehicleText, "The vehicle specification file's text.")
       .def(
           "replace",
-          [](const stVehicleSpec& self, py::kwargs changes) {
-            py::object copy = py::cast(stVehicleSpec(self));
+          [](const stVehicle& self, py::kwargs changes) {
+            py::object copy = py::cast(stVehicle(self));
             for (auto item : changes) {
               const std::string key = py::str(item.first);
               bool known = false;

@@ -184,9 +184,9 @@ bool Load(const std::string& input, stLoaded& loaded, std::string& error) {
       SpreadPrintedSeconds(loaded.Rows)) {
     notes.push_back(why + "; the lines of one printed second are spread evenly over it");
   }
-  for (const std::string& w : loaded.Vehicle.Warnings) Error(w);
+  for (const stInputWarning& w : loaded.Vehicle.Warnings) Error("warning: " + w.Message());
   for (const std::string& n : notes) Error("warning: " + n);
-  loaded.Stats = ComputeStatistics(loaded.Rows, loaded.Vehicle.GearNum, loaded.Vehicle.Nex);
+  loaded.Stats = ComputeStatistics(loaded.Rows, loaded.Vehicle.Vehicle.GearNum, loaded.Vehicle.Vehicle.Nex);
   return true;
 }
 
@@ -212,7 +212,8 @@ bool Report(const std::string& input, const stOptions& options, bool csv, std::s
   if (!Load(input, loaded, error)) return false;
   if (!options.NoReport) {
     stReportInfo info = GatherReportInfo(loaded.Result, loaded.Vehicle);
-    stBenchCheck check = CheckForBench(loaded.Rows, loaded.Vehicle, loaded.Stats, options.Limits);
+    stBenchCheck check = CheckForBench(loaded.Rows, loaded.Vehicle.Vehicle, loaded.Vehicle.Curve, loaded.Stats,
+                                       options.Limits);
     if (!WriteHtml(loaded, info, check, options, error)) return false;
   }
   const stReportVehicle& vehicle = loaded.Vehicle;
@@ -242,8 +243,9 @@ stCheckedResult Check(const std::string& input, const stOptions& options, bool& 
   checked.Vehicle = loaded.Vehicle.VehicleName;
   checked.Curve = loaded.Vehicle.CurveName;
   checked.Pattern = loaded.Vehicle.PatternName;
-  checked.TestMass = loaded.Vehicle.TestMass;
-  checked.Check = CheckForBench(loaded.Rows, loaded.Vehicle, loaded.Stats, options.Limits);
+  checked.TestMass = loaded.Vehicle.Vehicle.TestMass();
+  checked.Check = CheckForBench(loaded.Rows, loaded.Vehicle.Vehicle, loaded.Vehicle.Curve, loaded.Stats,
+                                       options.Limits);
   if (options.JsonName != "-") {
     std::printf("%s%s: %s (vehicle %s, full-load curve %s)\n", printed ? "\n" : "",
                 loaded.Result.c_str(), BenchCheckSummary(checked.Check).c_str(),

@@ -9,6 +9,7 @@
 
 #include "TestUtil.h"
 #include "report/BenchCheck.h"
+#include "report/VehicleData.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ const stCheckLine& Find(const stBenchCheck& check, const std::string& key) {
 
 stBenchCheck Check(const std::vector<stResultRow>& rows, stBenchLimits limits = stBenchLimits()) {
   const stReportVehicle v = Truck();
-  return CheckForBench(rows, v, ComputeStatistics(rows, v.GearNum, v.Nex), limits);
+  return CheckForBench(rows, v.Vehicle, v.Curve,
+                       ComputeStatistics(rows, v.Vehicle.GearNum, v.Vehicle.Nex), limits);
 }
 
 TEST(BenchCheck, TimeGridNamesRepeatedSecondsAndGaps) {

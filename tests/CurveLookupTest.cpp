@@ -15,8 +15,8 @@ namespace {
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void ExpectSameAsTheLookup(TCalculateProc& p, const std::vector<double>& speeds) {
-  const MAX_TORQUE* points = p.MaxTorque.empty() ? nullptr : &*p.MaxTorque.begin();
-  const size_t count = p.MaxTorque.size();
+  const MAX_TORQUE* points = p.MaxTorque.Points.empty() ? nullptr : &*p.MaxTorque.Points.begin();
+  const size_t count = p.MaxTorque.Points.size();
   size_t hint = 0;
   for (double ne : speeds) {
     double expected = p.GetLineReviseMaxTorque(ne);
@@ -31,7 +31,7 @@ void ExpectSameAsTheLookup(TCalculateProc& p, const std::vector<double>& speeds)
 
 std::vector<double> Speeds(TCalculateProc& p) {
   std::vector<double> speeds = {-100, 0, 1e-300, 5000, 1e9, NAN, INFINITY, -INFINITY};
-  for (const MAX_TORQUE& m : p.MaxTorque) {
+  for (const MAX_TORQUE& m : p.MaxTorque.Points) {
     speeds.push_back(m.Ne);
     speeds.push_back(std::nextafter(m.Ne, -INFINITY));
     speeds.push_back(std::nextafter(m.Ne, INFINITY));
@@ -61,11 +61,11 @@ TEST(CurveLookup, SameValuesOnShortAndDegenerateCurves) {
   a.Te = 400;
   b.Ne = 2000;
   b.Te = 500;
-  p.MaxTorque.assign({a, b});
+  p.MaxTorque.Points.assign({a, b});
   ExpectSameAsTheLookup(p, Speeds(p));
-  p.MaxTorque.assign({a});
+  p.MaxTorque.Points.assign({a});
   ExpectSameAsTheLookup(p, {500, 1000, 1500});
-  p.MaxTorque.clear();
+  p.MaxTorque.Points.clear();
   ExpectSameAsTheLookup(p, {500, 1000, 1500});
 }
 

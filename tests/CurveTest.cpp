@@ -28,7 +28,7 @@ TEST_F(Curve, InterpolatesAndExtrapolatesInAnyFileOrder) {
   for (const char* text : {"Ne,Te\n1000,400\n2000,500\n3000,450\n",
                            "Ne Te\n3000 450\n1000\t400\n\n2000, 500\n2000,999\n1,2,3\n"}) {
     ASSERT_EQ(Read(text), 1);
-    ASSERT_EQ(proc.MaxTorque.size(), 3u);
+    ASSERT_EQ(proc.MaxTorque.Points.size(), 3u);
     EXPECT_EQ(At(1500), 450);
     EXPECT_EQ(At(2000), 500);
     EXPECT_EQ(At(1000), 400);
@@ -41,8 +41,8 @@ TEST_F(Curve, InterpolatesAndExtrapolatesInAnyFileOrder) {
 
 TEST_F(Curve, SkipsLinesThatAreNotPoints) {
   ASSERT_EQ(Read("h\n 1000,400\n2000,500,7\n\"\",5\n1500,450\n2500,300\n"), 1);
-  ASSERT_EQ(proc.MaxTorque.size(), 2u);
-  EXPECT_EQ(proc.MaxTorque.begin()->Ne, 1500);
+  ASSERT_EQ(proc.MaxTorque.Points.size(), 2u);
+  EXPECT_EQ(proc.MaxTorque.Points.begin()->Ne, 1500);
 }
 
 TEST_F(Curve, DegenerateCurves) {
@@ -57,7 +57,7 @@ TEST_F(Curve, DegenerateCurves) {
 TEST_F(Curve, LongLinesSplitAt99Characters) {
   std::string longLine = std::string(98, ' ') + "5\n";  // the 5 starts a line of its own
   ASSERT_EQ(Read("h\n" + longLine + "1000,400\n2000,500\n"), 1);
-  EXPECT_EQ(proc.MaxTorque.size(), 2u);
+  EXPECT_EQ(proc.MaxTorque.Points.size(), 2u);
 }
 
 TEST_F(Curve, MissingFileAndOverflow) {

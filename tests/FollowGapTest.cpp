@@ -82,7 +82,7 @@ TEST(FollowGap, ConvertDWarnsAsFromAllLines) {
   std::uniform_real_distribution<double> target(0, 100), unit(0, 1);
   for (int trial = 0; trial < 60; ++trial) {
     TCalculateProc proc;
-    proc.Nex = 1e9;  // no line above Nex: only the follow warning
+    proc.Vehicle.Nex = 1e9;  // no line above Nex: only the follow warning
     std::vector<stFollowPoint> all;
     double behind = 0;
     const int length = 50 + trial * 7;

@@ -12,7 +12,7 @@ TEST(GearModel, SameDoublesAsThePerCallOperations) {
   testutil::SetUpTruck(p);
   const double speeds[] = {0, 0.37, 3, 12.5, 29.999999, 47.3, 60, 88.8, -4};
   const double accelerations[] = {0, 0.05, 1.3888, -0.7, 3.2};
-  for (int gear = 1; gear <= p.GearNum; ++gear) {
+  for (int gear = 1; gear <= p.Vehicle.GearNum; ++gear) {
     TGearModel m;
     ASSERT_TRUE(MakeGearModel(p, gear, m)) << gear;
     for (double v : speeds) {
@@ -30,8 +30,8 @@ TEST(GearModel, SameDoublesAsThePerCallOperations) {
       }
     }
     double atNex;
-    ASSERT_EQ(p.GetV(gear, p.Nex, atNex), 1);
-    EXPECT_EQ(m.V(p.Nex), atNex);
+    ASSERT_EQ(p.GetV(gear, p.Vehicle.Nex, atNex), 1);
+    EXPECT_EQ(m.V(p.Vehicle.Nex), atNex);
   }
 }
 

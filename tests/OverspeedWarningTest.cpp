@@ -71,7 +71,7 @@ TEST(Overspeed, ConvertDWarnsAsFromAllLines) {
   std::uniform_real_distribution<double> unit(0, 1);
   for (int trial = 0; trial < 40; ++trial) {
     TCalculateProc proc;
-    proc.Nex = 2700;
+    proc.Vehicle.Nex = 2700;
     proc.Recover = true;
     std::vector<stFollowPoint> all;
     const int length = 40 + trial * 5;

@@ -58,7 +58,7 @@ TEST(Pass3, StopGoStopTrace) {
   int i = 3;
   while (rec(i)->Mode == 1) {
     EXPECT_EQ(rec(i)->Gear, 2);
-    EXPECT_GE(rec(i)->Ne, p.Nes);
+    EXPECT_GE(rec(i)->Ne, p.Vehicle.Nes);
     ++i;
   }
   EXPECT_GT(i, 3);  // the start following moved the truck off

@@ -78,7 +78,7 @@ TEST_F(PhaseSetters, DecelerationReleasesTheClutchBelowNec) {
   EXPECT_EQ(Rec(2)->Mode, 4);  // the next record is again in its gear
   EXPECT_EQ(Rec(2)->Gear, 3);
   EXPECT_EQ(Rec(2)->GearTime, 10);
-  EXPECT_GT(Rec(2)->Ne, proc.Nec);
+  EXPECT_GT(Rec(2)->Ne, proc.Vehicle.Nec);
 }
 
 TEST_F(PhaseSetters, SteadyStartFromRest) {
@@ -87,7 +87,7 @@ TEST_F(PhaseSetters, SteadyStartFromRest) {
   Rec(0)->Mode = 2;
   ASSERT_TRUE(proc.Calculate_Set_SteadyState(Rec(0), Rec(1)));
   EXPECT_EQ(Rec(0)->Vreal, 0);
-  EXPECT_EQ(Rec(0)->Ne, proc.Nec);
+  EXPECT_EQ(Rec(0)->Ne, proc.Vehicle.Nec);
   EXPECT_EQ(Rec(0)->Te, 0);
   EXPECT_EQ(Rec(0)->Fixed, 1);
   EXPECT_EQ(Rec(0)->Gear, 4);
@@ -125,11 +125,11 @@ TEST_F(PhaseSetters, AccelerationFloorsTheEngineSpeed) {
   Rec(3)->TKind = 3;  // a gear change: raised to Nec only
   ASSERT_TRUE(proc.Calculate_Set_Acceleration(Rec(1), proc.CalcData.end()));
   EXPECT_EQ(Rec(1)->Gear, 2);
-  EXPECT_EQ(Rec(2)->Ne, proc.Nes);
+  EXPECT_EQ(Rec(2)->Ne, proc.Vehicle.Nes);
   double te;
-  proc.GetTe(5, Rec(2)->Vreal, Rec(1)->AccMs2, proc.Nes, te);
+  proc.GetTe(5, Rec(2)->Vreal, Rec(1)->AccMs2, proc.Vehicle.Nes, te);
   EXPECT_EQ(Rec(2)->Te, te);
-  EXPECT_EQ(Rec(3)->Ne, proc.Nec);
+  EXPECT_EQ(Rec(3)->Ne, proc.Vehicle.Nec);
   EXPECT_EQ(Rec(3)->GearTime, 0);
 }
 

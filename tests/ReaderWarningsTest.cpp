@@ -186,6 +186,11 @@ TEST(ReaderWarnings, RepeatedWarningsAreCounted) {
   }
   EXPECT_EQ(lines[3],
             "ConvertD: warning: pattern.txt: ... and 47 more lines like this (decimal comma)");
+  // Counted once, although the pattern's warnings end twice (after its
+  // lines, and after its gears are checked against the vehicle).
+  size_t counts = 0;
+  for (const std::string& line : lines) counts += line.find("more lines like this") != std::string::npos;
+  EXPECT_EQ(counts, 1u) << r.err;
 }
 
 // Failures that used to say only "File Not Found. []" name what is missing.

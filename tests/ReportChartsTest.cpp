@@ -242,9 +242,9 @@ TEST(ReportPage, ASecondReportInOneRunIsTheSame) {
   std::string error;
   ASSERT_TRUE(ReadResultFile(kCheckData + "/clean/result.txt", rows, error)) << error;
   ASSERT_TRUE(ReadReportVehicle(kCheckData + "/clean", vehicle, error)) << error;
-  const stReportStats stats = ComputeStatistics(rows, vehicle.GearNum, vehicle.Nex);
+  const stReportStats stats = ComputeStatistics(rows, vehicle.Vehicle.GearNum, vehicle.Vehicle.Nex);
   const stReportInfo info;
-  const stBenchCheck check = CheckForBench(rows, vehicle, stats, stBenchLimits());
+  const stBenchCheck check = CheckForBench(rows, vehicle.Vehicle, vehicle.Curve, stats, stBenchLimits());
   const stReportPage page{rows, vehicle, stats, info, check, stBenchLimits()};
   const std::string first = BuildHtmlReport(page);
   EXPECT_EQ(BuildHtmlReport(page), first);

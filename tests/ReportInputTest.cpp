@@ -104,11 +104,11 @@ TEST(ReportVehicle, ReadsTheVehicleAndCurveAsTheConverterDoes) {
   ASSERT_TRUE(ReadReportVehicle(c.dir.path(), v, error)) << error;
   EXPECT_EQ(v.VehicleName, "vehicle.txt");
   EXPECT_EQ(v.CurveName, "curve.txt");
-  EXPECT_EQ(v.GearNum, 6);
-  EXPECT_DOUBLE_EQ(v.Nidle, 600);
-  EXPECT_DOUBLE_EQ(v.MaxNe, 2500);
-  EXPECT_DOUBLE_EQ(v.Nex, 2700);
-  EXPECT_DOUBLE_EQ(v.Nes, 695);
+  EXPECT_EQ(v.Vehicle.GearNum, 6);
+  EXPECT_DOUBLE_EQ(v.Vehicle.Nidle, 600);
+  EXPECT_DOUBLE_EQ(v.Vehicle.MaxNe, 2500);
+  EXPECT_DOUBLE_EQ(v.Vehicle.Nex, 2700);
+  EXPECT_DOUBLE_EQ(v.Vehicle.Nes, 695);
 
   TCalculateProc proc;
   testutil::SetUpTruck(proc);

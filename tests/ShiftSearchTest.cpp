@@ -73,16 +73,16 @@ TEST_F(ShiftSearch, GearUpTopGearAndNoCandidate) {
 TEST_F(ShiftSearch, EngineSpeedBandLimitsAreExclusive) {
   Trace({50, 50, 50, 50}, 4);
   // The gear in use exactly at Nex is rejected: the next gear is chosen.
-  p.Nex = Ne(4, 50);
+  p.Vehicle.Nex = Ne(4, 50);
   int gear = 4;
   EXPECT_TRUE(p.Calculate_MaxNeGearUp(Rec(1), Rec(3), gear));
   EXPECT_EQ(gear, 5);
-  p.Nex = Ne(4, 50) + 1e-9;
+  p.Vehicle.Nex = Ne(4, 50) + 1e-9;
   gear = 4;
   EXPECT_TRUE(p.Calculate_MaxNeGearUp(Rec(1), Rec(3), gear));
   EXPECT_EQ(gear, 4);
   // Gear 5 exactly at its Ndown is rejected, just above it is not.
-  p.Nex = 2700;
+  p.Vehicle.Nex = 2700;
   double deficit;
   SetNdown(5, Ne(5, 50));
   gear = 4;
@@ -273,7 +273,7 @@ TEST_F(T3Setting, TooDeepNestingEndsTheConversion) {
   Trace({30, 38, 46, 54, 62, 70}, 3);
   Rec(0)->GearTime = 30;
   Rec(0)->Te = 100;
-  p.Nes = 3000;
+  p.Vehicle.Nes = 3000;
   Pos last = p.CalcData.end();
   EXPECT_FALSE(p.Calculate_T3Set(Rec(1), last));
   EXPECT_NE(p.CalcError.find("nest too deeply"), std::string::npos) << p.CalcError;

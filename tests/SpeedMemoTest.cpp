@@ -92,9 +92,9 @@ TEST(SpeedMemo, NothingIsRememberedOutsidePassThree) {
   const double limited = v;
   EXPECT_LT(limited, 30);
   // A stronger engine: the same question gets a new answer.
-  std::vector<MAX_TORQUE> curve(p.MaxTorque.begin(), p.MaxTorque.end());
+  std::vector<MAX_TORQUE> curve(p.MaxTorque.Points.begin(), p.MaxTorque.Points.end());
   for (MAX_TORQUE& m : curve) m.Te *= 2;
-  p.MaxTorque.assign(curve);
+  p.MaxTorque.Points.assign(curve);
   v = 30;
   ASSERT_TRUE(p.CalcTeMaxSp(3, 1.0, 20, v, ne));
   EXPECT_GT(v, limited);

@@ -15,24 +15,24 @@ class StartFollowing : public testing::Test {
  protected:
   void SetUp() override {
     p.SetConstants();
-    p.W0 = p.TestW0 = 1000;
-    p.Payload = p.TestPayload = 0;
-    p.Crew = 1;
-    p.Width = 1.8;
-    p.Height = 1.6;
-    p.TireRadius = 0.3;
-    p.GearNum = 5;
-    p.GearRatio = {4.0, 2.75, 1.8, 1.3, 1.0};
-    p.FinalRatio = 4.0;
-    p.Nidle = 500;
-    p.Nrate = 3000;
-    p.MaxNe = 3000;
-    p.Nex = 3100;
-    p.Nec = 600;
-    p.Nes = 625;
+    p.Vehicle.W0 = p.Vehicle.TestW0 = 1000;
+    p.Vehicle.Payload = p.Vehicle.TestPayload = 0;
+    p.Vehicle.Crew = 1;
+    p.Vehicle.Width = 1.8;
+    p.Vehicle.Height = 1.6;
+    p.Vehicle.TireRadius = 0.3;
+    p.Vehicle.GearNum = 5;
+    p.Vehicle.GearRatio = {4.0, 2.75, 1.8, 1.3, 1.0};
+    p.Vehicle.FinalRatio = 4.0;
+    p.Vehicle.Nidle = 500;
+    p.Vehicle.Nrate = 3000;
+    p.Vehicle.MaxNe = 3000;
+    p.Vehicle.Nex = 3100;
+    p.Vehicle.Nec = 600;
+    p.Vehicle.Nes = 625;
     MAX_TORQUE a, b;
     a.Ne = 0, a.Te = 300, b.Ne = 4000, b.Te = 300;
-    p.MaxTorque.assign({a, b});
+    p.MaxTorque.Points.assign({a, b});
     ASSERT_TRUE(p.GetExceedF());
     testutil::MakeTrace(p, {0, 2, 4, 6, 8, 10, 12});
     Rec(0)->Mode = 1;
@@ -66,7 +66,7 @@ TEST_F(StartFollowing, HoldsNesUntilPastTheIdleSpeed) {
 TEST_F(StartFollowing, FallsBackToGearOneWhenTheStartGearLacksTorque) {
   MAX_TORQUE a, b;
   a.Ne = 0, a.Te = 20, b.Ne = 4000, b.Te = 20;
-  p.MaxTorque.assign({a, b});
+  p.MaxTorque.Points.assign({a, b});
   ASSERT_TRUE(p.Calculate_Set_Start(Rec(0), Rec(1)));
   p.CalcCursor = Rec(1);
   ASSERT_TRUE(p.Calculate_Start_Following(p.CalcCursor));

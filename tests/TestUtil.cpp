@@ -170,22 +170,20 @@ const char kTruckCurve[] =
 
 void SetUpTruck(TCalculateProc& proc) {
   proc.SetConstants();
-  proc.W0 = proc.TestW0 = 6500;
-  proc.Payload = 7000;
-  proc.TestPayload = 3500;
-  proc.Crew = 2;
-  proc.Height = 3.20;
-  proc.Width = 2.45;
-  proc.TireRadius = 0.470;
-  proc.GearNum = 6;
-  proc.GearRatio = {6.980, 4.060, 2.400, 1.550, 1.000, 0.780};
-  proc.FinalRatio = 4.111;
-  proc.Nidle = 600;
-  proc.Nrate = 2500;
-  proc.Nex = 2700;
-  proc.MaxNe = proc.GetMaxNe();
-  proc.Nec = (proc.MaxNe - proc.Nidle) * proc.NecPercent / 100 + proc.Nidle;
-  proc.Nes = (proc.MaxNe - proc.Nidle) * proc.NesPercent / 100 + proc.Nidle;
+  stVehicle& v = proc.Vehicle;
+  v.W0 = 6500;
+  v.Payload = 7000;
+  v.Crew = 2;
+  v.Height = 3.20;
+  v.Width = 2.45;
+  v.TireRadius = 0.470;
+  v.GearNum = 6;
+  v.GearRatio = {6.980, 4.060, 2.400, 1.550, 1.000, 0.780};
+  v.FinalRatio = 4.111;
+  v.Nidle = 600;
+  v.Nrate = 2500;
+  v.Nex = 2700;
+  v.Derive();
   std::vector<MAX_TORQUE> curve;
   const double points[][2] = {{600, 380},  {800, 520},  {1000, 650}, {1200, 700},
                               {1400, 700}, {1600, 690}, {1800, 660}, {2000, 620},
@@ -196,7 +194,7 @@ void SetUpTruck(TCalculateProc& proc) {
     m.Te = p[1];
     curve.push_back(m);
   }
-  proc.MaxTorque.assign(curve);
+  proc.MaxTorque.Points.assign(curve);
   proc.GetExceedF();
 }
 

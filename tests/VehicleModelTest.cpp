@@ -11,22 +11,22 @@ namespace {
 // A vehicle with the default engine speeds and a four-gear box.
 void SetUpSmall(TCalculateProc& p) {
   p.SetConstants();
-  p.W0 = p.TestW0 = 3000;
-  p.Payload = 2000;
-  p.TestPayload = 1000;
-  p.Crew = 3;
-  p.Width = 2;
-  p.Height = 2.5;
-  p.TireRadius = 0.5;
-  p.GearNum = 4;
-  p.GearRatio = {6.0, 3.5, 2.0, 1.0};
-  p.FinalRatio = 4.0;
-  p.Nidle = 500;
-  p.Nrate = 3000;
-  p.Nex = 3100;
-  p.MaxNe = p.GetMaxNe();
-  p.Nec = 600;
-  p.Nes = 625;
+  p.Vehicle.W0 = p.Vehicle.TestW0 = 3000;
+  p.Vehicle.Payload = 2000;
+  p.Vehicle.TestPayload = 1000;
+  p.Vehicle.Crew = 3;
+  p.Vehicle.Width = 2;
+  p.Vehicle.Height = 2.5;
+  p.Vehicle.TireRadius = 0.5;
+  p.Vehicle.GearNum = 4;
+  p.Vehicle.GearRatio = {6.0, 3.5, 2.0, 1.0};
+  p.Vehicle.FinalRatio = 4.0;
+  p.Vehicle.Nidle = 500;
+  p.Vehicle.Nrate = 3000;
+  p.Vehicle.Nex = 3100;
+  p.Vehicle.Derive();
+  ASSERT_EQ(600, p.Vehicle.Nec);
+  ASSERT_EQ(625, p.Vehicle.Nes);
   ASSERT_TRUE(p.GetExceedF());
 }
 
@@ -49,7 +49,7 @@ TEST(Gearing, RatiosAndTheirFailures) {
     EXPECT_EQ(x, 77);
     EXPECT_EQ(p.GetGearPass(gear), 1.0) << gear;
   }
-  p.GearRatio.clear();
+  p.Vehicle.GearRatio.clear();
   EXPECT_EQ(p.GetGearHi(1, x), -1);
   EXPECT_EQ(p.GetGearPass(1), 0);
 }
@@ -57,7 +57,7 @@ TEST(Gearing, RatiosAndTheirFailures) {
 TEST(Gearing, EngineSpeedUsesPiOf314) {
   TCalculateProc p;
   SetUpSmall(p);
-  p.GearRatio = {2.5};
+  p.Vehicle.GearRatio = {2.5};
   double ne;
   ASSERT_EQ(p.GetNe(1, 36, ne), 1);  // iN = 10
   EXPECT_EQ(ne, 36.0 / 60 * 10 * 1000 / (2 * 3.14 * 0.5));
@@ -74,8 +74,8 @@ TEST(Gearing, EngineSpeedUsesPiOf314) {
 TEST(PerGearTable, DownshiftSpeedsEfficienciesAndMargins) {
   TCalculateProc p;
   SetUpSmall(p);
-  p.GearNum = 6;
-  p.GearRatio = {6.0, 3.5, 2.0, 1.0, 0.8, 0.7};
+  p.Vehicle.GearNum = 6;
+  p.Vehicle.GearRatio = {6.0, 3.5, 2.0, 1.0, 0.8, 0.7};
   // GVW 2000 + 3000 + 3 x 55 = 5165 kg: not heavy.
   ASSERT_TRUE(p.GetExceedF());
   const double ndown[] = {625, 625, 775, 975, 1150, 1150};
@@ -91,18 +91,18 @@ TEST(PerGearTable, DownshiftSpeedsEfficienciesAndMargins) {
   }
   EXPECT_EQ(g, 6);
   // Exactly 8000 kg counts as heavy, 55 kg less does not.
-  p.W0 = 5835;  // GVW 2000 + 5835 + 3 x 55 = 8000 kg
+  p.Vehicle.W0 = 5835;  // GVW 2000 + 5835 + 3 x 55 = 8000 kg
   ASSERT_TRUE(p.GetExceedF());
   g = 0;
   for (const stExceedForce& row : p.ExceedForce) EXPECT_EQ(row.TorqueMargin, heavy[g++]);
-  p.Crew = 2;
+  p.Vehicle.Crew = 2;
   ASSERT_TRUE(p.GetExceedF());
   g = 0;
   for (const stExceedForce& row : p.ExceedForce) EXPECT_EQ(row.TorqueMargin, light[g++]);
   // A ratio that only nearly is 1 is not direct drive.
-  p.GearRatio[3] = 1.0000001;
+  p.Vehicle.GearRatio[3] = 1.0000001;
   EXPECT_EQ(p.GetGearPass(4), 0.95);
-  p.GearNum = 0;
+  p.Vehicle.GearNum = 0;
   EXPECT_TRUE(p.GetExceedF());
   EXPECT_TRUE(p.ExceedForce.empty());
 }
@@ -125,7 +125,7 @@ TEST(TorqueDemand, FormulaAndFullLoadLimit) {
   SetUpSmall(p);
   MAX_TORQUE a, b;
   a.Ne = 1000, a.Te = 400, b.Ne = 2000, b.Te = 500;
-  p.MaxTorque.assign({a, b});
+  p.MaxTorque.Points.assign({a, b});
   double te;
   ASSERT_EQ(p.GetTe_NotRevise(3, 0, 0, 0, te), 1);
   // At rest the demand is the rolling resistance, 17.6 + 0.00513 x 4055 kg =
@@ -142,11 +142,11 @@ TEST(TorqueDemand, FormulaAndFullLoadLimit) {
   EXPECT_EQ(te, unlimited);
   ASSERT_EQ(p.GetTe(1, 20, 4, -5, te), 1);
   EXPECT_EQ(te, unlimited);
-  p.MaxTorque.clear();
+  p.MaxTorque.Points.clear();
   ASSERT_EQ(p.GetTe(1, 20, 4, 1500, te), 1);
   EXPECT_EQ(te, unlimited);
   // A negative demand is never raised; direct drive uses 0.98.
-  p.MaxTorque.assign({a, b});
+  p.MaxTorque.Points.assign({a, b});
   ASSERT_EQ(p.GetTe(4, 20, -3, 1500, te), 1);
   EXPECT_LT(te, 0);
   double t4;
@@ -154,7 +154,7 @@ TEST(TorqueDemand, FormulaAndFullLoadLimit) {
   EXPECT_DOUBLE_EQ(t4, 50.529144736842106);  // 9.8 x 0.5 / (4 x 0.98 x 0.95) x 38.40215
   // Beyond the extrapolated zero of a falling curve the limit is negative.
   b.Te = 300;
-  p.MaxTorque.assign({a, b});
+  p.MaxTorque.Points.assign({a, b});
   ASSERT_EQ(p.GetTe(4, 20, 0, 7000, te), 1);
   EXPECT_EQ(te, p.GetLineReviseMaxTorque(7000));
   EXPECT_LT(te, 0);
@@ -207,7 +207,7 @@ TEST_F(AttainableSpeed, AttainableTargetsComeBackUnchanged) {
   ASSERT_TRUE(p.CalcTeMaxSp(2, 1.0, 1.5, v, ne));
   p.GetNe(2, 2, expected);
   EXPECT_EQ(ne, expected);
-  EXPECT_LT(ne, p.Nes);
+  EXPECT_LT(ne, p.Vehicle.Nes);
   // No acceleration: nothing to limit.
   v = 18;
   ASSERT_TRUE(p.CalcTeMaxSp(3, 1.0, 20, v, ne));
@@ -229,18 +229,18 @@ TEST_F(AttainableSpeed, UnattainableTargetsMeetFullLoad) {
     EXPECT_LT(margin, 1e-6) << c.gear;
     double n;
     p.GetNe(c.gear, v, n);
-    EXPECT_EQ(ne, n < p.Nes ? p.Nes : n);
+    EXPECT_EQ(ne, n < p.Vehicle.Nes ? p.Vehicle.Nes : n);
   }
 }
 
 TEST_F(AttainableSpeed, SpeedsBeyondNexAreCutBack) {
   double atNex;
-  ASSERT_EQ(p.GetV(2, p.Nex, atNex), 1);
+  ASSERT_EQ(p.GetV(2, p.Vehicle.Nex, atNex), 1);
   // Attainable after the cut-back: both outputs belong to Nex.
   double v = 60, ne = 0;
   ASSERT_TRUE(p.CalcTeMaxSp(2, 1.0, atNex - 0.1, v, ne));
   EXPECT_EQ(v, atNex);
-  EXPECT_EQ(ne, p.Nex);
+  EXPECT_EQ(ne, p.Vehicle.Nex);
   // Decelerating towards a speed beyond Nex still cuts back.
   v = 90;
   ASSERT_TRUE(p.CalcTeMaxSp(2, 1.0, 95, v, ne));
@@ -248,7 +248,7 @@ TEST_F(AttainableSpeed, SpeedsBeyondNexAreCutBack) {
 }
 
 TEST_F(AttainableSpeed, EmptyCurveGivesTheQuarterPoint) {
-  p.MaxTorque.clear();
+  p.MaxTorque.Points.clear();
   double v = 20, ne = 0;
   ASSERT_TRUE(p.CalcTeMaxSp(3, 1.0, 12, v, ne));
   EXPECT_EQ(v, (20.0 - 12) / 2 + 12 - (20.0 - 12) / 4);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "TestUtil.h"
+#include "input/VehicleFile.h"
 
 namespace {
 
@@ -42,41 +43,41 @@ TEST_F(VehicleReader, TwoLinesTakeEveryDefault) {
   // TireRadius defaults to 0, which no conversion can use: it is refused,
   // but the defaults are read first.
   EXPECT_FALSE(Read("3000\n1000\n"));
-  EXPECT_EQ(proc.Crew, 0);
-  EXPECT_EQ(proc.Height, 0);
-  EXPECT_EQ(proc.Width, 0);
-  EXPECT_EQ(proc.TireRadius, 0);
-  EXPECT_EQ(proc.GearNum, 7);
-  EXPECT_EQ(proc.GearRatio, std::vector<double>(7, 1.0));
-  EXPECT_EQ(proc.FinalRatio, 4.711);
-  EXPECT_EQ(proc.Nidle, 500);
-  EXPECT_EQ(proc.Nrate, 3000);
-  EXPECT_EQ(proc.Nex, 3100);
-  EXPECT_EQ(proc.MaxNe, 3000);
-  EXPECT_EQ(proc.Nec, 600);
-  EXPECT_EQ(proc.Nes, 625);
+  EXPECT_EQ(proc.Vehicle.Crew, 0);
+  EXPECT_EQ(proc.Vehicle.Height, 0);
+  EXPECT_EQ(proc.Vehicle.Width, 0);
+  EXPECT_EQ(proc.Vehicle.TireRadius, 0);
+  EXPECT_EQ(proc.Vehicle.GearNum, 7);
+  EXPECT_EQ(proc.Vehicle.GearRatio, std::vector<double>(7, 1.0));
+  EXPECT_EQ(proc.Vehicle.FinalRatio, 4.711);
+  EXPECT_EQ(proc.Vehicle.Nidle, 500);
+  EXPECT_EQ(proc.Vehicle.Nrate, 3000);
+  EXPECT_EQ(proc.Vehicle.Nex, 3100);
+  EXPECT_EQ(proc.Vehicle.MaxNe, 3000);
+  EXPECT_EQ(proc.Vehicle.Nec, 600);
+  EXPECT_EQ(proc.Vehicle.Nes, 625);
   EXPECT_NE(err.find("v.txt: line 6: tyre radius 0 m must be above 0"), std::string::npos);
 }
 
 TEST_F(VehicleReader, LinesAfterTheGearCountMoveWithIt) {
   ASSERT_TRUE(Read("6500  W0 [kg]\n7000,payload\n2 persons\n3.2\n2.45\n0.47\n5\n"
                    "6\n3.5\n2\n1.0\n0.8\n4.1\n600\n2500.9\n2700\n99\n"));
-  EXPECT_EQ(proc.W0, 6500);
-  EXPECT_EQ(proc.TestW0, 6500);
-  EXPECT_EQ(proc.Payload, 7000);
-  EXPECT_EQ(proc.TestPayload, 3500);
-  EXPECT_EQ(proc.Crew, 2);
-  EXPECT_EQ(proc.GearNum, 5);
-  EXPECT_EQ(proc.GearRatio, (std::vector<double>{6, 3.5, 2, 1.0, 0.8}));
-  EXPECT_EQ(proc.FinalRatio, 4.1);
-  EXPECT_EQ(proc.Nidle, 600);
-  EXPECT_EQ(proc.Nrate, 2500.9);
-  EXPECT_EQ(proc.MaxNe, 2500);  // truncated, not rounded
-  EXPECT_EQ(proc.Nex, 2700);
-  EXPECT_EQ(proc.Nec, (2500 - 600) * 4.0 / 100 + 600);
-  EXPECT_EQ(proc.Nes, (2500 - 600) * 5.0 / 100 + 600);
+  EXPECT_EQ(proc.Vehicle.W0, 6500);
+  EXPECT_EQ(proc.Vehicle.TestW0, 6500);
+  EXPECT_EQ(proc.Vehicle.Payload, 7000);
+  EXPECT_EQ(proc.Vehicle.TestPayload, 3500);
+  EXPECT_EQ(proc.Vehicle.Crew, 2);
+  EXPECT_EQ(proc.Vehicle.GearNum, 5);
+  EXPECT_EQ(proc.Vehicle.GearRatio, (std::vector<double>{6, 3.5, 2, 1.0, 0.8}));
+  EXPECT_EQ(proc.Vehicle.FinalRatio, 4.1);
+  EXPECT_EQ(proc.Vehicle.Nidle, 600);
+  EXPECT_EQ(proc.Vehicle.Nrate, 2500.9);
+  EXPECT_EQ(proc.Vehicle.MaxNe, 2500);  // truncated, not rounded
+  EXPECT_EQ(proc.Vehicle.Nex, 2700);
+  EXPECT_EQ(proc.Vehicle.Nec, 676);  // 4 % of 600 to 2500 rpm
+  EXPECT_EQ(proc.Vehicle.Nes, 695);  // 5 %
   EXPECT_EQ(proc.ExceedForce.size(), 5u);
-  EXPECT_EQ(proc.MaxTorque.size(), 3u);
+  EXPECT_EQ(proc.MaxTorque.Points.size(), 3u);
   EXPECT_EQ(proc.CalcData.size(), 4u);
   EXPECT_EQ(out, "");
   // The 99 after Nex is not read, and the user is told.
@@ -87,10 +88,10 @@ TEST_F(VehicleReader, LinesAfterTheGearCountMoveWithIt) {
 
 TEST_F(VehicleReader, EmptyLinesAndFractionalGearCount) {
   ASSERT_TRUE(Read("6500\n7000\n\n\n\n0.5\n3.7\n\n2\n\n\n\n\n"));
-  EXPECT_EQ(proc.GearNum, 3);
-  EXPECT_EQ(proc.GearRatio, (std::vector<double>{1.0, 2, 1.0}));
-  EXPECT_EQ(proc.FinalRatio, 4.711);
-  EXPECT_EQ(proc.Nidle, 500);
+  EXPECT_EQ(proc.Vehicle.GearNum, 3);
+  EXPECT_EQ(proc.Vehicle.GearRatio, (std::vector<double>{1.0, 2, 1.0}));
+  EXPECT_EQ(proc.Vehicle.FinalRatio, 4.711);
+  EXPECT_EQ(proc.Vehicle.Nidle, 500);
 }
 
 TEST_F(VehicleReader, RequiredLinesAndRejections) {
@@ -135,6 +136,32 @@ TEST_F(VehicleReader, CurveIsNotReadForARefusedVehicle) {
   dir.Write("DATA", "p.txt\nv.txt\nnone.trq\n");
   EXPECT_FALSE(Read("6500\n-7000\n0\n3\n2\n0.5\n"));
   EXPECT_EQ(out, "");  // no missing-file message for the curve
+}
+
+// The reader as a function of the file's text, as ReportD and the Python
+// module call it: the warnings come back as values, none is printed.
+TEST(ParseVehicle, WarningsAreValues) {
+  testing::internal::CaptureStderr();
+  stVehicle v;
+  TInputWarnings warnings;
+  std::string error;
+  ASSERT_TRUE(ParseVehicle("truck.veh", "6500\n7000\n2\n3.2\n2.45\n0.47\n1\n5\n4,111\n",
+                           &v, &warnings, &error))
+      << error;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(v.FinalRatio, 4);
+  EXPECT_EQ(v.MaxNe, 3000);
+  ASSERT_EQ(warnings.Count(), 4u);  // the decimal comma and three defaults
+  const stInputWarning& comma = warnings.Shown()[0];
+  EXPECT_EQ(comma.File, "truck.veh");
+  EXPECT_EQ(comma.Line, 9);
+  EXPECT_EQ(comma.Kind, "decimal comma");
+  EXPECT_EQ(comma.Message(),
+            "truck.veh: line 9: final ratio \"4,111\" is read as 4: a comma or blank ends the "
+            "value; write a decimal point (4.111)");
+
+  EXPECT_FALSE(ParseVehicle("truck.veh", "6500\n", &v, nullptr, &error));
+  EXPECT_EQ(error, "truck.veh: line 2: the payload is not given");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ bool TCalculateProc::CalcFailure(Pos record, const std::string& reason) {
     CalcError = "calculation stopped: " + reason;
   } else {
     CalcError = "calculation stopped at time " + TimeText(record->Time10) + " s: " + reason;
+    StopTime = record->Time10 / 10;
   }
   return false;
 }
@@ -21,10 +22,10 @@ bool TCalculateProc::CalcFailure(Pos record, int gear) {
     std::snprintf(buf, sizeof buf,
                   "gear 0 (neutral) while the vehicle has to move; give the pattern a gear "
                   "from 1 to %d here",
-                  GearNum);
-  } else if (gear < 1 || gear > static_cast<int>(GearRatio.size())) {
+                  Vehicle.GearNum);
+  } else if (gear < 1 || gear > static_cast<int>(Vehicle.GearRatio.size())) {
     std::snprintf(buf, sizeof buf, "gear %d is not a gear of the vehicle (1 to %d)", gear,
-                  static_cast<int>(GearRatio.size()));
+                  static_cast<int>(Vehicle.GearRatio.size()));
   } else {
     std::snprintf(buf, sizeof buf,
                   "in gear %d the full-load search found no attainable speed", gear);

@@ -43,9 +43,8 @@ void TCalculateProc::ReportError(const char* format, ...) {
 TCalculateProc::~TCalculateProc() {
   DataClear();
   ExceedForce.clear();
-  MaxTorque.clear();
+  MaxTorque.Points.clear();
   CalcData.release();
-  GearRatio.clear();
   OutFileName.clear();
 }
 
@@ -58,5 +57,3 @@ bool TCalculateProc::GetKG(double& kg) {
   kg = Gravity;
   return true;
 }
-
-double TCalculateProc::GetMaxNe() { return std::trunc(Nrate); }

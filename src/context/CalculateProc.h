@@ -15,8 +15,10 @@
 #include "context/Records.h"
 #include "context/Trace.h"
 #include "input/InputWarnings.h"
+#include "model/Curve.h"
 #include "model/GearModel.h"
 #include "model/SpeedMemo.h"
+#include "model/Vehicle.h"
 #include "base/Console.h"
 #include "output/ResultRow.h"
 #include "output/StretchPoints.h"
@@ -66,13 +68,11 @@ class TCalculateProc {
 
   // Context helpers.
   bool GetKG(double& kg);
-  double GetMaxNe();
 
   // Input.
   void SetConstants();
   bool EnvRead();
-  // The vehicle specification: its values, the engine speeds derived from
-  // them, and the checks that keep the formulas sound.
+  // The vehicle specification (input/VehicleFile.h) into Vehicle.
   bool ReadVehicle(const std::string& fileName);
   // The driving pattern: the trace, one record per grid second and per
   // pattern line, each with its step length (input/PtnRead.cpp).
@@ -137,42 +137,30 @@ class TCalculateProc {
   // behind its target (output/FollowWarning.h) and of every stretch where
   // the engine runs above Nex (output/OverspeedWarning.h).
   void WarnStretches();
+  // One warning line of the conversion on standard error ("warning: " and
+  // line), kept in StretchWarnings as well.
+  void Warn(const std::string& line);
+  // The warning lines of the conversion after the readers', as Warn
+  // printed them without "warning: ".
+  std::vector<std::string> StretchWarnings;
 
-  // Members, in the order of the conversion context. The constants get
-  // their values from SetConstants, the rest from the vehicle file (line
-  // numbers for G gears) and what follows from them.
+  // Members. The constants get their values from SetConstants, the
+  // vehicle from the vehicle specification file.
   std::string OutFileName;  // the result file; empty: asked for when written
   double Pi;                // 3.14, the pi of every speed conversion
   double TimeStep;          // s, the spacing of the trace's grid: 1
-  int GearNum;              // gears, line 7 (7 when not given)
-  double Payload;           // kg, line 2
-  double W0;                // kg, empty vehicle, line 1
-  double Crew;              // persons, line 3
-  double CrewUnitWeight;    // kg per person: 55
-  double TestW0;            // kg, the vehicle in the test mass: W0
-  double TestPayload;       // kg, the payload in the test mass: half of it
+  // The vehicle specification's values and what follows from them: the
+  // gears, masses, tyre, body and engine speeds (model/Vehicle.h).
+  stVehicle Vehicle;
   double RotCoefA;          // of the ratio squared in the rotating mass: 0.03
   double RotCoefB;          // constant term of the rotating mass: 0.07
-  double TireRadius;        // m, line 6
-  double Height;            // m, line 4
-  double Width;             // m, line 5
-  double NecPercent;        // %, Nec's place in the engine range: 4
-  double NesPercent;        // %, Nes's place in the engine range: 5
-  double Nec;               // rpm, below it the clutch is released
-  double Nes;               // rpm, the least engine speed while accelerating
-  double Nrate;             // rpm, rated speed, line G + 10
-  double Nex;               // rpm, upper limit of the engine speed, line G + 11
-  double Nidle;             // rpm, line G + 9
-  std::vector<double> GearRatio;  // ratios of gears 1 to G, lines 8 to G + 7
-  double FinalRatio;        // line G + 8
   double FinalEfficiency;   // 0.95
   int LowestShiftGear;      // the start gear and lowest gear of the shift searches: 2
   double ShiftTime;         // s, in a gear before the next shift, and the window: 3
-  double MaxNe;             // rpm, Nrate without its fraction: the top of the range
   double Gravity;           // m/s², 9.8
   TCalcData CalcData;
   Pos CalcCursor;
-  TOrderedSet<MAX_TORQUE> MaxTorque;
+  stCurve MaxTorque;  // the full-load curve (model/Curve.h)
   TOrderedSet<MAX_TORQUE>::iterator MaxTorqueCursor;
   size_t MaxTorqueHint = 0;  // MaxTorqueCursor's index, tried first by the next lookup
   TOrderedSet<stExceedForce> ExceedForce;
@@ -217,6 +205,9 @@ class TCalculateProc {
   // Why the conversion could not go on: one line for standard error, set by
   // the first calculation failure and printed by the run sequence.
   std::string CalcError;
+  // s, the trace time at which the calculation stopped; -1 when it did not,
+  // or not at a record.
+  double StopTime = -1;
   // True once a calculation failure was recorded: every search and pass
   // then stops.
   bool Stopped() const { return !CalcError.empty(); }
@@ -249,8 +240,6 @@ class TCalculateProc {
   mutable long long SearchIterations = 0;
 
  private:
-  bool CheckVehicle(const std::string& fileName);
-  void WarnOfVehicle(const std::string& fileName, int lineCount, CCsvFile& spec);
   void WarnOfPatternGears(const std::string& patternName);
   bool OpenPattern(TLineReader& reader, const std::string& fileName, std::string& why);
   bool BuildTrace(TLineReader& reader, const std::string& fileName, size_t& closeAt,

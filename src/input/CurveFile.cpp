@@ -149,3 +149,20 @@ bool ParseCurvePoints(const std::string& content, std::vector<MAX_TORQUE>& point
   }
   return true;
 }
+
+bool ParseCurve(const std::string& fileName, const std::string& text, stCurve* curve,
+                TInputWarnings* warnings, std::string* error) {
+  // Points are gathered in file order and then ordered by engine speed; of
+  // two points with the same engine speed the first one read stays.
+  std::vector<MAX_TORQUE> points;
+  int badLine;
+  std::string badText;
+  if (!ParseCurvePoints(text, points, badLine, badText, warnings, fileName)) {
+    *error = fileName + ": line " + std::to_string(badLine) + ": " + TCommFun::Quote(badText) +
+             " is too large a number";
+    return false;
+  }
+  if (warnings != nullptr) warnings->EndFile(fileName);
+  curve->Points.assign(std::move(points));
+  return true;
+}

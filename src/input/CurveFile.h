@@ -11,6 +11,15 @@
 
 #include "context/Records.h"
 #include "input/InputWarnings.h"
+#include "model/Curve.h"
+
+// Reads the full-load curve text of the file fileName (which only names it
+// in messages) into curve. Every line read as something else than what was
+// written, and a curve that is almost certainly a mistake, goes to
+// warnings (may be null). False, with one line naming the file, line and
+// field in error, at a number too large for a double.
+bool ParseCurve(const std::string& fileName, const std::string& text, stCurve* curve,
+                TInputWarnings* warnings, std::string* error);
 
 // Appends the points of the curve file's text to points, in file order.
 // False at a number too large for a double: then badLine is its line and

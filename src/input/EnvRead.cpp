@@ -11,6 +11,7 @@
 #include "input/CommFun.h"
 #include "input/CsvFile.h"
 #include "input/NameFile.h"
+#include "input/VehicleFile.h"
 
 namespace {
 
@@ -33,9 +34,6 @@ void TCalculateProc::SetConstants() {
   FinalEfficiency = 0.95;
   RotCoefA = 0.03;
   RotCoefB = 0.07;
-  CrewUnitWeight = 55;
-  NecPercent = 4.0;
-  NesPercent = 5.0;
   Pi = 3.14;
   Gravity = 9.8;
 }
@@ -96,18 +94,32 @@ bool TCalculateProc::EnvRead() {
   return true;
 }
 
+bool TCalculateProc::ReadVehicle(const std::string& fileName) {
+  std::string content, why;
+  if (!InputText(Inputs.Vehicle, fileName, content, why)) {
+    ReportError("%s: cannot be read: %s", fileName.c_str(), why.c_str());
+    return false;
+  }
+  std::string error;
+  if (!ParseVehicle(fileName, content, &Vehicle, &Warnings, &error)) {
+    ReportError("%s", error.c_str());
+    return false;
+  }
+  return true;
+}
+
 // A gear of the pattern that the vehicle does not have: printed as given at
 // standstill, and replaced or refused when the vehicle moves.
 void TCalculateProc::WarnOfPatternGears(const std::string& patternName) {
   for (const auto& g : PatternGears) {
-    if (g.first <= GearNum) continue;
+    if (g.first <= Vehicle.GearNum) continue;
     const size_t more = g.second.second - 1;
     Warnings.Add(patternName, g.second.first, "gear not of the vehicle",
                  "gear " + std::to_string(g.first) +
                      (more > 0 ? " (and " + std::to_string(more) +
                                      (more == 1 ? " more line)" : " more lines)")
                                : std::string()) +
-                     ": the vehicle has " + std::to_string(GearNum) +
+                     ": the vehicle has " + std::to_string(Vehicle.GearNum) +
                      " gears; at standstill the gear is printed as given");
   }
   Warnings.EndFile(patternName);

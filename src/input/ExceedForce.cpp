@@ -9,14 +9,14 @@ const double kHeavyVehicle = 8000;  // kg of gross vehicle weight
 
 bool TCalculateProc::GetExceedF() {
   ExceedForce.clear();
-  for (int g = 1; g <= GearNum; ++g) {
+  for (int g = 1; g <= Vehicle.GearNum; ++g) {
     stExceedForce row;
     row.GearNo = g;
     double ratio;
     if (GetGearHi(g, ratio) == -1) return false;
     row.Ratio = ratio;
     row.Efficiency = GetGearPass(g);
-    double gvw = Payload + W0 + CrewUnitWeight * Crew;
+    double gvw = Vehicle.Payload + Vehicle.W0 + Vehicle.CrewUnitWeight * Vehicle.Crew;
     bool heavy = gvw >= kHeavyVehicle;
     if (g <= 2) {
       row.TorqueMargin = heavy ? 2.0 : 2.4;
@@ -31,7 +31,7 @@ bool TCalculateProc::GetExceedF() {
       row.TorqueMargin = heavy ? 1.3 : 1.6;
       row.NdownPercent = 26;
     }
-    row.Ndown = (MaxNe - Nidle) * row.NdownPercent / 100 + Nidle;
+    row.Ndown = (Vehicle.MaxNe - Vehicle.Nidle) * row.NdownPercent / 100 + Vehicle.Nidle;
     ExceedForce.insert(row);
   }
   ExceedForceCursor = ExceedForce.begin();
@@ -39,8 +39,8 @@ bool TCalculateProc::GetExceedF() {
 }
 
 double TCalculateProc::GetGearPass(int gear) {
-  if (GearRatio.empty()) return 0;
+  if (Vehicle.GearRatio.empty()) return 0;
   // A gear outside the ratio list has no efficiency of its own.
-  if (gear < 1 || gear > static_cast<int>(GearRatio.size())) return 1.0;
-  return GearRatio[gear - 1] == 1.0 ? 0.98 : 0.95;
+  if (gear < 1 || gear > static_cast<int>(Vehicle.GearRatio.size())) return 1.0;
+  return Vehicle.GearRatio[gear - 1] == 1.0 ? 0.98 : 0.95;
 }

@@ -1,32 +1,46 @@
 #include "input/InputWarnings.h"
 
+std::string stInputWarning::Message() const {
+  std::string line = File + ": ";
+  if (Line > 0) line += "line " + std::to_string(Line) + ": ";
+  return line + Text;
+}
+
 void TInputWarnings::Reset(TConsole* console, bool strict) {
   console_ = console;
   strict_ = strict;
   count_ = 0;
-  first_.clear();
+  shown_.clear();
   kinds_.clear();
 }
 
 void TInputWarnings::Add(const std::string& file, int lineNo, const std::string& kind,
                          const std::string& text) {
   ++count_;
-  size_t& seen = kinds_[std::make_pair(file, kind)];
-  if (++seen > kShownPerKind) return;
-  std::string line = file + ": ";
-  if (lineNo > 0) line += "line " + std::to_string(lineNo) + ": ";
-  line += text;
-  if (first_.empty()) first_ = line;
-  if (console_ != nullptr) console_->ErrLine(strict_ ? line : "warning: " + line);
+  stKindCount& counts = kinds_[std::make_pair(file, kind)];
+  if (++counts.Seen > kShownPerKind) return;
+  counts.Counted = counts.Seen;
+  Show(stInputWarning{file, lineNo, kind, text});
 }
 
 void TInputWarnings::EndFile(const std::string& file) {
   for (auto it = kinds_.lower_bound(std::make_pair(file, std::string()));
        it != kinds_.end() && it->first.first == file; ++it) {
-    if (it->second <= kShownPerKind) continue;
-    const size_t more = it->second - kShownPerKind;
-    std::string line = file + ": ... and " + std::to_string(more) + " more " +
-                       (more == 1 ? "line" : "lines") + " like this (" + it->first.second + ")";
-    if (console_ != nullptr) console_->ErrLine(strict_ ? line : "warning: " + line);
+    stKindCount& c = it->second;
+    if (c.Seen == c.Counted) continue;
+    const size_t more = c.Seen - c.Counted;
+    c.Counted = c.Seen;
+    Show(stInputWarning{file, 0, it->first.second,
+                        "... and " + std::to_string(more) + " more " +
+                            (more == 1 ? "line" : "lines") + " like this (" + it->first.second +
+                            ")"});
   }
+}
+
+void TInputWarnings::Show(stInputWarning warning) {
+  if (console_ != nullptr) {
+    const std::string line = warning.Message();
+    console_->ErrLine(strict_ ? line : "warning: " + line);
+  }
+  shown_.push_back(std::move(warning));
 }

@@ -18,19 +18,12 @@ int TCalculateProc::ReadMaxTorqueData(const std::string& fileName) {
     return -1;
   }
 
-  // Points are gathered in file order and then ordered by engine speed; of
-  // two points with the same engine speed the first one read stays.
-  std::vector<MAX_TORQUE> points;
-  int badLine;
-  std::string badText;
-  if (!ParseCurvePoints(content, points, badLine, badText, &Warnings, fileName)) {
-    ReportError("%s: line %d: %s is too large a number", file, badLine,
-                       TCommFun::Quote(badText).c_str());
+  std::string error;
+  if (!ParseCurve(fileName, content, &MaxTorque, &Warnings, &error)) {
+    ReportError("%s", error.c_str());
     return -1;
   }
-  Warnings.EndFile(fileName);
-  MaxTorque.assign(points);
-  MaxTorqueCursor = MaxTorque.begin();
+  MaxTorqueCursor = MaxTorque.Points.begin();
   return 1;
 }
 
@@ -41,10 +34,10 @@ int TCalculateProc::ReadMaxTorqueData(const std::string& fileName) {
 // passes CurveValueNear's tests is the one the ordered search would find.
 double TCalculateProc::GetLineReviseMaxTorque(double ne) {
   // An empty curve, or a single point, gives no line to follow.
-  const size_t count = MaxTorque.size();
+  const size_t count = MaxTorque.Points.size();
   if (count < 2) return 0;
-  const MAX_TORQUE* points = &*MaxTorque.begin();
+  const MAX_TORQUE* points = &*MaxTorque.Points.begin();
   const double value = CurveValueNear(points, count, ne, MaxTorqueHint);
-  MaxTorqueCursor = MaxTorque.begin() + MaxTorqueHint;
+  MaxTorqueCursor = MaxTorque.Points.begin() + MaxTorqueHint;
   return value;
 }

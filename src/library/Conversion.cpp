@@ -3,7 +3,6 @@
 #include <exception>
 #include <new>
 
-#include "report/VehicleData.h"
 
 bool RunConversion(TCalculateProc& proc, const std::string* resultName) {
   TConsole& console = *proc.Console;
@@ -44,6 +43,12 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
 
   const bool ok =
       RunConversion(proc, proc.ResultTargets.File ? &options.ResultFile : nullptr);
+  result.InputWarnings = proc.Warnings.Shown();
+  if (!proc.Warnings.Strict()) {
+    for (const stInputWarning& w : result.InputWarnings) result.Warnings.push_back(w.Message());
+  }
+  result.Warnings.insert(result.Warnings.end(), proc.StretchWarnings.begin(),
+                         proc.StretchWarnings.end());
   if (!ok) {
     if (proc.Failure == TCalculateProc::kCalculationFailed) {
       result.Status = stConversionResult::kCalculationError;
@@ -53,14 +58,15 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
       result.Status = stConversionResult::kInputError;
     }
     result.Error = proc.FirstError.empty() ? "stopped with error" : proc.FirstError;
+    if (result.Status == stConversionResult::kCalculationError) result.StopTime = proc.StopTime;
     result.Text.clear();
     result.Rows.clear();
     return;
   }
-  if (statistics) result.Stats = ComputeStatistics(result.Rows, proc.GearNum, proc.Nex);
+  if (statistics) result.Stats = ComputeStatistics(result.Rows, proc.Vehicle.GearNum, proc.Vehicle.Nex);
   if (options.Check && !result.Rows.empty()) {
     result.Check =
-        CheckForBench(result.Rows, VehicleOfConversion(proc), result.Stats, options.Limits);
+        CheckForBench(result.Rows, proc.Vehicle, proc.MaxTorque, result.Stats, options.Limits);
   }
   if (!options.KeepRows) std::vector<stResultRow>().swap(result.Rows);
 }

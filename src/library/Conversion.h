@@ -45,8 +45,17 @@ struct stConversionResult {
   // Why the job failed, one line without the program's prefix; empty when
   // it converted.
   std::string Error;
+  // s, the trace time at which the calculation stopped, for a calculation
+  // error that names one; else -1.
+  double StopTime = -1;
   std::string Stdout;  // as a single run prints it, progress included
   std::string Stderr;  // its lines: errors, warnings, recovery notes
+  // The readers' warnings as shown on standard error (input/InputWarnings.h),
+  // also of a job that failed.
+  std::vector<stInputWarning> InputWarnings;
+  // Every warning line of Stderr without "ConvertD: warning: ": the
+  // readers' (the messages of InputWarnings), then the conversion's.
+  std::vector<std::string> Warnings;
   std::string Text;    // the result file, byte for byte
   std::vector<stResultRow> Rows;
   stReportStats Stats;  // with the stretches far behind and above Nex

@@ -17,10 +17,10 @@ bool MakeGearModel(TCalculateProc& proc, int gear, TGearModel& m) {
   double iN;
   if (proc.GetGeariN(gear, iN) == -1) return false;
   m.iN = iN;
-  m.wheel = 2 * proc.Pi * proc.TireRadius;
-  m.factor = (g * proc.TireRadius) / (iN * proc.GetGearPass(gear) * proc.FinalEfficiency);
+  m.wheel = 2 * proc.Pi * proc.Vehicle.TireRadius;
+  m.factor = (g * proc.Vehicle.TireRadius) / (iN * proc.GetGearPass(gear) * proc.FinalEfficiency);
   m.massPerG = proc.GetCarWeight(true, gear) / g;
   m.rolling = RollingResistance(proc.GetCarWeight(false, 0));
-  m.airCoefficient = AirCoefficient(proc.Width, proc.Height);
+  m.airCoefficient = AirCoefficient(proc.Vehicle.Width, proc.Vehicle.Height);
   return true;
 }

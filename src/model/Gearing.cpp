@@ -5,18 +5,18 @@
 #include "model/GearModel.h"
 
 int TCalculateProc::GetGearHi(int gear, double& ratio) {
-  if (GearRatio.empty() || gear < 1 || gear > static_cast<int>(GearRatio.size())) {
+  if (Vehicle.GearRatio.empty() || gear < 1 || gear > static_cast<int>(Vehicle.GearRatio.size())) {
     ratio = 1.0;
     return -1;
   }
-  ratio = GearRatio[gear - 1];
+  ratio = Vehicle.GearRatio[gear - 1];
   return 1;
 }
 
 int TCalculateProc::GetGeariN(int gear, double& iN) {
   double ratio;
   if (GetGearHi(gear, ratio) == -1) return -1;
-  iN = ratio * FinalRatio;
+  iN = ratio * Vehicle.FinalRatio;
   return 1;
 }
 
@@ -27,7 +27,7 @@ int TCalculateProc::GetNe(int gear, double v, double& ne) {
   }
   double iN;
   if (GetGeariN(gear, iN) == -1) return -1;
-  ne = EngineSpeed(v, iN, 2 * Pi * TireRadius);
+  ne = EngineSpeed(v, iN, 2 * Pi * Vehicle.TireRadius);
   return 1;
 }
 
@@ -38,6 +38,6 @@ int TCalculateProc::GetV(int gear, double ne, double& v) {
   }
   double iN;
   if (GetGeariN(gear, iN) == -1) return -1;
-  v = VehicleSpeed(ne, iN, 2 * Pi * TireRadius);
+  v = VehicleSpeed(ne, iN, 2 * Pi * Vehicle.TireRadius);
   return 1;
 }

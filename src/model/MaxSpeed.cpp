@@ -47,9 +47,9 @@ bool AttainableSpeed(const TCalculateProc& p, const TGearModel& model, double dt
                      double& v, double& ne) {
   auto accAt = [&](double x) { return StepAcceleration(vStart, x, dt); };
 
-  const double Nes = p.Nes, Nex = p.Nex;
-  const MAX_TORQUE* curve = p.MaxTorque.empty() ? nullptr : &*p.MaxTorque.begin();
-  const size_t curveCount = p.MaxTorque.size();
+  const double Nes = p.Vehicle.Nes, Nex = p.Vehicle.Nex;
+  const MAX_TORQUE* curve = p.MaxTorque.Points.empty() ? nullptr : &*p.MaxTorque.Points.begin();
+  const size_t curveCount = p.MaxTorque.Points.size();
   size_t segment = 0;
   auto fullLoad = [&](double n) { return CurveValueNear(curve, curveCount, n, segment); };
   double target = v;

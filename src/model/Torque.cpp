@@ -16,7 +16,7 @@ int TCalculateProc::GetTe_NotRevise(int gear, double v, double acc, double /*ne*
   double iN;
   if (GetGeariN(gear, iN) == -1) return -1;
   double rl = CalcRL(v);
-  te = TorqueDemand((g * TireRadius) / (iN * etaGear * FinalEfficiency), wRot / g, acc, rl);
+  te = TorqueDemand((g * Vehicle.TireRadius) / (iN * etaGear * FinalEfficiency), wRot / g, acc, rl);
   return 1;
 }
 

@@ -5,14 +5,14 @@
 // The test mass: the vehicle with half its payload and one person, plus,
 // with withRotating, the rotating-mass equivalent of the gear.
 double TCalculateProc::GetCarWeight(bool withRotating, int gear) {
-  if (!withRotating) return TestPayload + TestW0 + CrewUnitWeight;
+  if (!withRotating) return Vehicle.TestPayload + Vehicle.TestW0 + Vehicle.CrewUnitWeight;
   double i;
   GetGearHi(gear, i);  // a gear without ratio counts with 1.0
-  return TestW0 * RotCoefB + TestW0 + TestW0 * RotCoefA * i * i + TestPayload + CrewUnitWeight;
+  return Vehicle.TestW0 * RotCoefB + Vehicle.TestW0 + Vehicle.TestW0 * RotCoefA * i * i + Vehicle.TestPayload + Vehicle.CrewUnitWeight;
 }
 
 // Rolling plus air resistance at v km/h, in kgf.
 double TCalculateProc::CalcRL(double v) {
-  return RunningResistance(RollingResistance(GetCarWeight(false, 0)), AirCoefficient(Width, Height),
+  return RunningResistance(RollingResistance(GetCarWeight(false, 0)), AirCoefficient(Vehicle.Width, Vehicle.Height),
                            v);
 }

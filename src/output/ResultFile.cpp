@@ -76,7 +76,7 @@ int TCalculateProc::WriteAllCalculateData() {
     to.Rows->reserve(CalcData.size());
   }
 
-  StretchPoints.Start(Nex);
+  StretchPoints.Start(Vehicle.Nex);
   std::string chunk;
   chunk.reserve(kChunk + 512);
   auto flush = [&]() {
@@ -94,7 +94,7 @@ int TCalculateProc::WriteAllCalculateData() {
     if (rec.PrintMark != 1) continue;
     double fullLoad = GetLineReviseMaxTorque(rec.Ne);
     const size_t start = chunk.size();
-    const char* bad = AppendResultLine(rec, fullLoad, Nidle, MaxNe, chunk);
+    const char* bad = AppendResultLine(rec, fullLoad, Vehicle.Nidle, Vehicle.MaxNe, chunk);
     if (bad != nullptr) {
       ReportError("%s: time %g s: column %s has no finite value; no result written",
                   to.File ? name.c_str() : "result", rec.Time10 / 10, bad);

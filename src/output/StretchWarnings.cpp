@@ -9,7 +9,7 @@ void TCalculateProc::WarnStretches() {
   // The result writer gathers the lines as it writes them; without it, the
   // trace is walked here.
   if (!StretchPoints.Complete()) {
-    StretchPoints.Start(Nex);
+    StretchPoints.Start(Vehicle.Nex);
     for (Pos r = CalcData.begin(); r != CalcData.end(); ++r) {
       if (r->PrintMark == 1) StretchPoints.Add(*r);
     }
@@ -17,17 +17,17 @@ void TCalculateProc::WarnStretches() {
   }
   const std::vector<stFollowPoint>& follow = StretchPoints.Follow();
   std::vector<stFollowStretch> behind = FindFollowStretches(follow);
-  for (const std::string& line : FollowWarningLines(behind, follow)) {
-    Console->Errorf("warning: %s", line.c_str());
-  }
+  for (const std::string& line : FollowWarningLines(behind, follow)) Warn(line);
   if (!behind.empty() && !Recover) {
-    Console->Errorf(
-        "warning:   where a low gear is held at Nex far below the target, ConvertD --recover "
-        "lets the gear searches leave it");
+    Warn("  where a low gear is held at Nex far below the target, ConvertD --recover lets the "
+         "gear searches leave it");
   }
   const std::vector<stFollowPoint>& over = StretchPoints.Over();
-  std::vector<stOverspeedStretch> above = FindOverspeedStretches(over, Nex);
-  for (const std::string& line : OverspeedWarningLines(above, over, Nex)) {
-    Console->Errorf("warning: %s", line.c_str());
-  }
+  std::vector<stOverspeedStretch> above = FindOverspeedStretches(over, Vehicle.Nex);
+  for (const std::string& line : OverspeedWarningLines(above, over, Vehicle.Nex)) Warn(line);
+}
+
+void TCalculateProc::Warn(const std::string& line) {
+  Console->ErrLine("warning: " + line);
+  StretchWarnings.push_back(line);
 }

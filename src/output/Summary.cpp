@@ -16,28 +16,28 @@ int CrewCount(double crew) {
 }  // namespace
 
 void TCalculateProc::DispCalculateData() {
-  double gvw = Payload + W0 + CrewUnitWeight * Crew;
+  double gvw = Vehicle.Payload + Vehicle.W0 + Vehicle.CrewUnitWeight * Vehicle.Crew;
   double wtest = GetCarWeight(false, 0);
-  double muAir = AirCoefficient(Width, Height);
+  double muAir = AirCoefficient(Vehicle.Width, Vehicle.Height);
   double muRoll = RollingCoefficient(wtest);
   Console->Printf(" GVW   =%8.2f[kg]\n", gvw);
-  Console->Printf(" W0    =%8.2f[kg], Wtest =%8.2f[kg]\n", W0, wtest);
-  Console->Printf(" Width =%8.3f[m],  Height=%8.3f[m], Tire radius=%8.3f[m]\n", Width, Height,
-            TireRadius);
-  Console->Printf(" Crew  =%3d\n", CrewCount(Crew));
+  Console->Printf(" W0    =%8.2f[kg], Wtest =%8.2f[kg]\n", Vehicle.W0, wtest);
+  Console->Printf(" Width =%8.3f[m],  Height=%8.3f[m], Tire radius=%8.3f[m]\n", Vehicle.Width, Vehicle.Height,
+            Vehicle.TireRadius);
+  Console->Printf(" Crew  =%3d\n", CrewCount(Vehicle.Crew));
   Console->Printf("\n");
-  Console->Printf(" Nidle =%8.2f[rpm], Nrate =%8.2f[rpm], Nex  =%8.2f[rpm]\n", Nidle, Nrate, Nex);
-  Console->Printf(" Nes   =%8.2f[rpm], Nec   =%8.2f[rpm]\n", Nes, Nec);
+  Console->Printf(" Nidle =%8.2f[rpm], Nrate =%8.2f[rpm], Nex  =%8.2f[rpm]\n", Vehicle.Nidle, Vehicle.Nrate, Vehicle.Nex);
+  Console->Printf(" Nes   =%8.2f[rpm], Nec   =%8.2f[rpm]\n", Vehicle.Nes, Vehicle.Nec);
   Console->Printf(" MuAir =%10.6f [kgf/(km/h)^2], MuRoll =%10.6f [kgf/kg]\n", muAir, muRoll);
   Console->Printf("\n");
-  Console->Printf(" Number of gear = %2d\n", GearNum);
+  Console->Printf(" Number of gear = %2d\n", Vehicle.GearNum);
   Console->Printf(" gear   ratio  efficiency  torq margin    DW[kg]\n");
   for (TOrderedSet<stExceedForce>::iterator row = ExceedForce.begin();
        row != ExceedForce.end(); ++row) {
-    double dw = (RotCoefA * row->Ratio * row->Ratio + RotCoefB) * W0;
+    double dw = (RotCoefA * row->Ratio * row->Ratio + RotCoefB) * Vehicle.W0;
     Console->Printf(" %3d:   %6.3f    %6.3f      %6.3f   %12.5f \n", row->GearNo, row->Ratio,
               row->Efficiency, row->TorqueMargin, dw);
   }
-  Console->Printf(" fin:   %6.3f    %6.3f\n", FinalRatio, FinalEfficiency);
+  Console->Printf(" fin:   %6.3f    %6.3f\n", Vehicle.FinalRatio, FinalEfficiency);
   Console->Printf("\n");
 }

@@ -23,10 +23,10 @@ bool TCalculateProc::Calculate_Set_Acceleration(Pos first, Pos last) {
     double acc = StepAcceleration(vbefore, vNew, StepSeconds(step));
     before->AccMs2 = acc;
     if (rec->TKind == 3) {
-      if (ne < Nec) ne = Nec;
+      if (ne < Vehicle.Nec) ne = Vehicle.Nec;
       rec->GearTime = 0;
     } else {
-      if (ne < Nes) ne = Nes;
+      if (ne < Vehicle.Nes) ne = Vehicle.Nes;
       rec->GearTime = clock + rec->StepLength;
     }
     double te;

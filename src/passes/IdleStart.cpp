@@ -4,7 +4,7 @@
 
 bool TCalculateProc::Calculate_SetIDLE(Pos first, Pos last) {
   for (Pos rec = first; rec != last; ++rec) {
-    rec->Ne = Nidle;
+    rec->Ne = Vehicle.Nidle;
     rec->Te = 0;
     rec->Fixed = 1;
   }
@@ -13,7 +13,7 @@ bool TCalculateProc::Calculate_SetIDLE(Pos first, Pos last) {
 
 bool TCalculateProc::Calculate_Set_Start(Pos first, Pos last) {
   for (Pos rec = first; rec != last; ++rec) {
-    rec->Ne = Nidle;
+    rec->Ne = Vehicle.Nidle;
     rec->Te = 0;
     rec->Gear = 0;
   }

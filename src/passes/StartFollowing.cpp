@@ -50,7 +50,7 @@ bool TCalculateProc::Calculate_Start_Following(Pos& cursor) {
   if (GetGeariN(startGear, iN) == -1) return CalcFailure(entry, startGear);
   // Vehicle speed at which the engine turns at Nidle in the start gear; it
   // stays the start gear's after a fall-back to gear 1.
-  const double vIdle = 2 * Pi * TireRadius / 1000 * 60 * Nidle / iN;
+  const double vIdle = 2 * Pi * Vehicle.TireRadius / 1000 * 60 * Vehicle.Nidle / iN;
 
   Relabelled relabelled;
   enum TOutcome { kEnded, kFallBack, kStopped };
@@ -89,7 +89,7 @@ bool TCalculateProc::Calculate_Start_Following(Pos& cursor) {
       before->AccMs2 = acc;
       rec->Vreal = vNew;
       if (acc == 0) ne = neBefore;
-      if (ne < Nes) ne = Nes;
+      if (ne < Vehicle.Nes) ne = Vehicle.Nes;
       double te;
       if (GetTe(gear, vNew, acc, ne, te) == -1) return stop(rec, gear);
 
@@ -109,7 +109,7 @@ bool TCalculateProc::Calculate_Start_Following(Pos& cursor) {
       neBefore = rec->Ne;
       clock = rec->GearTime;
       step = rec->StepLength;
-      if (ne > Nes || rec + 1 == CalcData.end()) return kEnded;
+      if (ne > Vehicle.Nes || rec + 1 == CalcData.end()) return kEnded;
       ++cursor;
     }
   };

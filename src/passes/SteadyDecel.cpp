@@ -16,9 +16,9 @@ bool TCalculateProc::Calculate_Set_SteadyState(Pos first, Pos last) {
     double vNew = SpeedAfter(vbefore, acc, StepSeconds(step));
     double ne, te;
     if (GetNe(gear, vNew, ne) == -1) return CalcFailure(rec, gear);
-    if (ne < Nec) {
+    if (ne < Vehicle.Nec) {
       rec->Fixed = 1;
-      ne = Nec;
+      ne = Vehicle.Nec;
       te = 0;
     } else if (GetTe(gear, vNew, acc, ne, te) == -1) {
       return CalcFailure(rec, gear);
@@ -48,12 +48,12 @@ bool TCalculateProc::Calculate_Set_Deceleration(Pos first, Pos last) {
     double vNew = SpeedAfter(vbefore, acc, StepSeconds(step));
     double ne, te;
     if (GetNe(gear, vNew, ne) == -1) return CalcFailure(rec, gear);
-    if (ne < Nec) {
+    if (ne < Vehicle.Nec) {
       // The clutch is released: the record idles in neutral.
       rec->Mode = 0;
       rec->Fixed = 1;
       rec->Gear = 0;
-      ne = Nidle;
+      ne = Vehicle.Nidle;
       te = 0;
       rec->GearTime = 0;
     } else {

@@ -69,7 +69,7 @@ void SetLimit(stCheckLine& line, double limit, const std::string& text) {
   line.LimitText = text;
 }
 
-stCheckLine SpeedAboveNex(const std::vector<stResultRow>& rows, const stReportVehicle& v,
+stCheckLine SpeedAboveNex(const std::vector<stResultRow>& rows, const stVehicle& v,
                           const stReportStats& stats) {
   stCheckLine line = Line("speed_above_nex", "engine speed above Nex");
   SetLimit(line, v.Nex, "Nex " + Format("%g", v.Nex) + " rpm");
@@ -98,7 +98,7 @@ stCheckLine SpeedAboveNex(const std::vector<stResultRow>& rows, const stReportVe
   return line;
 }
 
-stCheckLine SpeedBelowNidle(const std::vector<stResultRow>& rows, const stReportVehicle& v) {
+stCheckLine SpeedBelowNidle(const std::vector<stResultRow>& rows, const stVehicle& v) {
   stCheckLine line = Line("speed_below_nidle", "engine speed below Nidle in gear");
   SetLimit(line, v.Nidle, "Nidle " + Format("%g", v.Nidle) + " rpm");
   const stResultRow* low = nullptr;
@@ -138,7 +138,7 @@ stCheckLine SpeedBelowNidle(const std::vector<stResultRow>& rows, const stReport
 // At or above Nrate as the statistics count it: N_norm of 100 % or more.
 bool AtOrAboveNrate(const stResultRow& r) { return !r.NnormNegative && r.Nnorm >= 100; }
 
-stCheckLine TimeAtOrAboveNrate(const std::vector<stResultRow>& rows, const stReportVehicle& v,
+stCheckLine TimeAtOrAboveNrate(const std::vector<stResultRow>& rows, const stVehicle& v,
                                const std::vector<double>& weights, double duration) {
   stCheckLine line = Line("time_at_or_above_nrate", "time at or above Nrate");
   line.LimitText = "none; Nrate " + Format("%g", v.MaxNe) + " rpm to Nex " + Format("%g", v.Nex) +
@@ -175,15 +175,15 @@ stCheckLine TimeAtOrAboveNrate(const std::vector<stResultRow>& rows, const stRep
 // The highest full-load torque within the print rounding of an engine
 // speed: the curve is straight between its points, so the ends of the
 // interval and the points inside it are enough.
-double FullLoadNear(const stReportVehicle& v, double ne) {
-  double full = std::max(v.FullLoad(ne - kTenthSlack), v.FullLoad(ne + kTenthSlack));
-  for (const MAX_TORQUE& p : v.Curve) {
-    if (p.Ne > ne - kTenthSlack && p.Ne < ne + kTenthSlack) full = std::max(full, v.FullLoad(p.Ne));
+double FullLoadNear(const stCurve& c, double ne) {
+  double full = std::max(c.FullLoad(ne - kTenthSlack), c.FullLoad(ne + kTenthSlack));
+  for (const MAX_TORQUE& p : c.Points) {
+    if (p.Ne > ne - kTenthSlack && p.Ne < ne + kTenthSlack) full = std::max(full, c.FullLoad(p.Ne));
   }
   return full;
 }
 
-stCheckLine TorqueAboveFullLoad(const std::vector<stResultRow>& rows, const stReportVehicle& v) {
+stCheckLine TorqueAboveFullLoad(const std::vector<stResultRow>& rows, const stCurve& curve) {
   stCheckLine line = Line("torque_above_full_load", "torque above full load");
   SetLimit(line, 0, "the full-load torque at the engine speed (print rounding allowed)");
   // The line with the largest excess over full load, among the offending
@@ -199,12 +199,12 @@ stCheckLine TorqueAboveFullLoad(const std::vector<stResultRow>& rows, const stRe
       inRun = false;
       continue;
     }
-    const double excess = r.Te - v.FullLoad(r.Ne);
+    const double excess = r.Te - curve.FullLoad(r.Ne);
     if (worst == nullptr || excess > worstExcess) {
       worst = &r;
       worstExcess = excess;
     }
-    const bool over = r.Te > FullLoadNear(v, r.Ne) + kTenthSlack;
+    const bool over = r.Te > FullLoadNear(curve, r.Ne) + kTenthSlack;
     if (over) {
       ++above;
       if (inRun) {
@@ -223,7 +223,7 @@ stCheckLine TorqueAboveFullLoad(const std::vector<stResultRow>& rows, const stRe
     worst = worstOver;
     worstExcess = overExcess;
   }
-  const double worstFull = worst == nullptr ? 0 : v.FullLoad(worst->Ne);
+  const double worstFull = worst == nullptr ? 0 : curve.FullLoad(worst->Ne);
   if (worst == nullptr) {
     line.ValueText = "every line motoring (M)";
     return line;
@@ -410,8 +410,9 @@ size_t stBenchCheck::Count(TCheckStatus status) const {
   return n;
 }
 
-stBenchCheck CheckForBench(const std::vector<stResultRow>& rows, const stReportVehicle& vehicle,
-                           const stReportStats& stats, const stBenchLimits& limits) {
+stBenchCheck CheckForBench(const std::vector<stResultRow>& rows, const stVehicle& vehicle,
+                           const stCurve& curve, const stReportStats& stats,
+                           const stBenchLimits& limits) {
   stBenchCheck check;
   if (rows.empty()) return check;
   const std::vector<double> weights = RowWeights(rows);
@@ -420,7 +421,7 @@ stBenchCheck CheckForBench(const std::vector<stResultRow>& rows, const stReportV
   lines.push_back(SpeedAboveNex(rows, vehicle, stats));
   lines.push_back(SpeedBelowNidle(rows, vehicle));
   lines.push_back(TimeAtOrAboveNrate(rows, vehicle, weights, duration));
-  lines.push_back(TorqueAboveFullLoad(rows, vehicle));
+  lines.push_back(TorqueAboveFullLoad(rows, curve));
   lines.push_back(TimeGrid(rows));
   lines.push_back(Ramp(rows, "speed_ramp", "engine-speed ramp", EngineSpeedOf, "rpm",
                        limits.MaxDnPerS, "--max-dn"));

@@ -15,7 +15,8 @@
 
 #include "output/ResultRow.h"
 #include "report/Statistics.h"
-#include "report/VehicleData.h"
+#include "model/Curve.h"
+#include "model/Vehicle.h"
 
 // The verdict of one check line and of a whole check, ordered by severity;
 // the value is ReportD's exit status for it.
@@ -58,7 +59,7 @@ struct stBenchCheck {
 
 // Checks the rows of a result file (at least one, times not decreasing, as
 // ReadResultFile gives them, with their trace times set: TraceTimes.h) made
-// for vehicle, whose statistics stats are
+// for vehicle with the full-load curve curve, whose statistics stats are
 // (ComputeStatistics with the vehicle's gears and Nex). The lines, in order:
 //   speed_above_nex     error: a printed engine speed above Nex (the
 //                       overspeed stretches of the statistics)
@@ -83,8 +84,9 @@ struct stBenchCheck {
 //   idle_points, motoring_points, full_load_points  always ok: the lines in
 //                       neutral, with negative torque (M), at T_norm of
 //                       99.5 % or more, with the time they stand for
-stBenchCheck CheckForBench(const std::vector<stResultRow>& rows, const stReportVehicle& vehicle,
-                           const stReportStats& stats, const stBenchLimits& limits);
+stBenchCheck CheckForBench(const std::vector<stResultRow>& rows, const stVehicle& vehicle,
+                           const stCurve& curve, const stReportStats& stats,
+                           const stBenchLimits& limits);
 
 // The lines as console text, one per check without line ends: the status,
 // the title, the value and where, and the limit, aligned.

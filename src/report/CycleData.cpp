@@ -84,7 +84,7 @@ std::string CycleDataJson(const stReportPage& page) {
   s += ",\n\"g\":\"" + EncodeSteps(Column(rows, 1, Gear)) + "\"";
   s += ",\n\"curve\":[";
   bool first = true;
-  for (const MAX_TORQUE& p : page.Vehicle.Curve) {
+  for (const MAX_TORQUE& p : page.Vehicle.Curve.Points) {
     s += (first ? "[" : ",[") + Format("%.17g", p.Ne) + "," + Format("%.17g", p.Te) + "]";
     first = false;
   }

@@ -49,21 +49,21 @@ std::string About(const stReportPage& p) {
   if (!info.PatternRead) pattern += " (not found: the header text is unknown)";
   h += Row("Pattern", pattern);
   std::string ratios;
-  for (size_t i = 0; i < v.GearRatio.size(); ++i) {
-    ratios += (i ? ", " : "") + Format("%g", v.GearRatio[i]);
+  for (size_t i = 0; i < v.Vehicle.GearRatio.size(); ++i) {
+    ratios += (i ? ", " : "") + Format("%g", v.Vehicle.GearRatio[i]);
   }
-  h += Row("Vehicle", EscapeXml(v.VehicleName) + ": test mass " + Format("%.0f kg", v.TestMass) +
-                          "; " + std::to_string(v.GearNum) + " gears (" + ratios +
-                          "), final ratio " + Format("%g", v.FinalRatio) + ", tyre radius " +
-                          Format("%g m", v.TireRadius) + "; Nidle " + Format("%g", v.Nidle) +
-                          " rpm, Nrate " + Format("%g", v.MaxNe) + " rpm, Nex " + Format("%g", v.Nex) +
+  h += Row("Vehicle", EscapeXml(v.VehicleName) + ": test mass " + Format("%.0f kg", v.Vehicle.TestMass()) +
+                          "; " + std::to_string(v.Vehicle.GearNum) + " gears (" + ratios +
+                          "), final ratio " + Format("%g", v.Vehicle.FinalRatio) + ", tyre radius " +
+                          Format("%g m", v.Vehicle.TireRadius) + "; Nidle " + Format("%g", v.Vehicle.Nidle) +
+                          " rpm, Nrate " + Format("%g", v.Vehicle.MaxNe) + " rpm, Nex " + Format("%g", v.Vehicle.Nex) +
                           " rpm");
   std::string curve = EscapeXml(v.CurveName);
-  if (v.Curve.size() >= 2) {
+  if (v.Curve.Points.size() >= 2) {
     double most = 0;
-    for (const MAX_TORQUE& c : v.Curve) most = std::max(most, c.Te);
-    curve += ": " + std::to_string(v.Curve.size()) + " points from " +
-             Format("%g", v.Curve.begin()->Ne) + " to " + Format("%g", (v.Curve.end() - 1)->Ne) +
+    for (const MAX_TORQUE& c : v.Curve.Points) most = std::max(most, c.Te);
+    curve += ": " + std::to_string(v.Curve.Points.size()) + " points from " +
+             Format("%g", v.Curve.Points.begin()->Ne) + " to " + Format("%g", (v.Curve.Points.end() - 1)->Ne) +
              " rpm, up to " + Format("%g N\u00b7m", most);
   }
   h += Row("Full-load curve", curve);

@@ -89,7 +89,7 @@ std::string OperatingPointChart(const stReportPage& page) {
   const stReportVehicle& v = page.Vehicle;
   // The axes span what is drawn: the points with a torque and the lines of
   // Nidle, Nrate and Nex; the curve is drawn across whatever that spans.
-  double lo = std::min(v.Nidle, v.MaxNe), hi = std::max(v.Nex, v.MaxNe);
+  double lo = std::min(v.Vehicle.Nidle, v.Vehicle.MaxNe), hi = std::max(v.Vehicle.Nex, v.Vehicle.MaxNe);
   size_t braking = 0;
   for (const stResultRow& r : rows) {
     if (r.TeNegative) {
@@ -101,15 +101,15 @@ std::string OperatingPointChart(const stReportPage& page) {
   }
   const double pad = (hi - lo) * 0.03;
   stAxis x = TightAxis(std::max(0.0, lo - pad), hi + pad, 8, "engine speed [rpm]");
-  const bool curve = v.Curve.size() >= 2;
-  const double first = curve ? v.Curve.begin()->Ne : 0, last = curve ? (v.Curve.end() - 1)->Ne : 0;
+  const bool curve = v.Curve.Points.size() >= 2;
+  const double first = curve ? v.Curve.Points.begin()->Ne : 0, last = curve ? (v.Curve.Points.end() - 1)->Ne : 0;
   double top = 10;
   for (const stResultRow& r : rows) {
     if (!r.TeNegative) top = std::max(top, r.Te);
   }
   if (curve) {
     top = std::max({top, v.FullLoad(x.Min), v.FullLoad(x.Max)});
-    for (const MAX_TORQUE& p : v.Curve) {
+    for (const MAX_TORQUE& p : v.Curve.Points) {
       if (p.Ne >= x.Min && p.Ne <= x.Max) top = std::max(top, p.Te);
     }
   }
@@ -117,8 +117,8 @@ std::string OperatingPointChart(const stReportPage& page) {
   stAxis y = TightAxis(-top * 0.03, top * 1.04, 6, "engine torque [N\u00b7m]");
   TSvgChart chart(kChartWidth, 480, x, y, {72, 22, 34, 48});
   std::map<double, std::string> limits;
-  for (const auto& l : {std::make_pair(v.Nidle, "Nidle"), std::make_pair(v.MaxNe, "Nrate"),
-                        std::make_pair(v.Nex, "Nex")}) {
+  for (const auto& l : {std::make_pair(v.Vehicle.Nidle, "Nidle"), std::make_pair(v.Vehicle.MaxNe, "Nrate"),
+                        std::make_pair(v.Vehicle.Nex, "Nex")}) {
     limits[l.first] += (limits[l.first].empty() ? "" : " = ") + std::string(l.second);
   }
   for (const auto& l : limits) chart.AddVertical(l.first, "refline", l.second);
@@ -131,7 +131,7 @@ std::string OperatingPointChart(const stReportPage& page) {
     const double a = std::max(x.Min, first), b = std::min(x.Max, last);
     if (a <= b) {
       measured.push_back({a, v.FullLoad(a)});
-      for (const MAX_TORQUE& p : v.Curve) {
+      for (const MAX_TORQUE& p : v.Curve.Points) {
         if (p.Ne > a && p.Ne < b) measured.push_back({p.Ne, p.Te});
       }
       measured.push_back({b, v.FullLoad(b)});

@@ -39,7 +39,7 @@ std::string OverTitle(const stOverspeedStretch& s) {
 }
 
 int GearCount(const std::vector<stResultRow>& rows, const stReportVehicle& vehicle) {
-  int gears = std::max(vehicle.GearNum, 1);
+  int gears = std::max(vehicle.Vehicle.GearNum, 1);
   for (const stResultRow& r : rows) {
     if (r.Gear <= kMostGearsDrawn) gears = std::max(gears, r.Gear);
   }

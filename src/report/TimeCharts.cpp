@@ -99,7 +99,7 @@ std::string SpeedChart(const stReportPage& p) {
 std::vector<std::pair<double, std::string>> EngineLimits(const stReportVehicle& v) {
   std::map<double, std::string> byValue;
   const std::pair<double, const char*> limits[] = {
-      {v.Nidle, "Nidle"}, {v.MaxNe, "Nrate"}, {v.Nex, "Nex"}};
+      {v.Vehicle.Nidle, "Nidle"}, {v.Vehicle.MaxNe, "Nrate"}, {v.Vehicle.Nex, "Nex"}};
   for (const auto& l : limits) {
     std::string& names = byValue[l.first];
     names += (names.empty() ? "" : " = ") + std::string(l.second);
@@ -112,7 +112,7 @@ std::vector<std::pair<double, std::string>> EngineLimits(const stReportVehicle& 
 std::string EngineSpeedChart(const stReportPage& p) {
   const stReportVehicle& v = p.Vehicle;
   stAxis x = TimeAxis(p.Rows.front().Time, p.Rows.back().Time);
-  stAxis y = NiceAxis(0, std::max({v.Nex, v.MaxNe, p.Stats.MaxNe}), 6, "engine speed [rpm]");
+  stAxis y = NiceAxis(0, std::max({v.Vehicle.Nex, v.Vehicle.MaxNe, p.Stats.MaxNe}), 6, "engine speed [rpm]");
   TSvgChart chart(kChartWidth, 300, x, y, kTimeMargins);
   chart.SetZoomKind("ne");
   for (const stFollowStretch& s : p.Stats.Stretches) chart.AddBand(s.Start, s.End, "far", "");
@@ -196,11 +196,11 @@ std::string TorqueChart(const stReportPage& p) {
   std::vector<bool> beyond;  // the curve continued beyond its first or last point
   full.reserve(rows.size());
   beyond.reserve(rows.size());
-  const bool curve = v.Curve.size() >= 2;
+  const bool curve = v.Curve.Points.size() >= 2;
   for (const stResultRow& r : rows) {
     double fl = v.FullLoad(r.Ne);
     full.push_back({static_cast<double>(r.Time), fl});
-    beyond.push_back(curve && (r.Ne < v.Curve.begin()->Ne || r.Ne > (v.Curve.end() - 1)->Ne));
+    beyond.push_back(curve && (r.Ne < v.Curve.Points.begin()->Ne || r.Ne > (v.Curve.Points.end() - 1)->Ne));
     top = std::max({top, fl, Te(r)});
   }
   stAxis x = TimeAxis(rows.front().Time, rows.back().Time);

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "context/CalculateProc.h"
-#include "model/CurveLookup.h"
+#include "input/CommFun.h"
+#include "input/CurveFile.h"
 #include "input/NameFile.h"
+#include "input/VehicleFile.h"
 #include "model/GearModel.h"
 #include "base/Format.h"
 #include "base/Paths.h"
@@ -20,6 +21,10 @@ namespace {
 // percentages to 0.01.
 const double kTenthSlack = 0.051;
 const double kHundredthSlack = 0.0051;
+
+// The converter's value of pi, in every conversion between vehicle speed
+// and engine speed.
+const double kConversionPi = 3.14;
 
 // Share of the lines with the clutch engaged whose engine speed may miss
 // their gear before the result counts as another vehicle's.
@@ -39,33 +44,10 @@ double SteepestSlope(const TOrderedSet<MAX_TORQUE>& curve) {
 
 }  // namespace
 
-double stReportVehicle::FullLoad(double ne) const {
-  const size_t count = Curve.size();
-  if (count < 2) return 0;
-  const MAX_TORQUE* points = &*Curve.begin();
-  return CurveValue(points, count, CurveUpperIndex(points, count, ne), ne);
-}
-
 double stReportVehicle::EngineSpeed(int gear, double v) const {
-  if (gear < 1 || gear > static_cast<int>(GearRatio.size())) return 0;
-  return ::EngineSpeed(v, GearRatio[gear - 1] * FinalRatio, 2 * Pi * TireRadius);
-}
-
-stReportVehicle VehicleOfConversion(TCalculateProc& proc) {
-  stReportVehicle vehicle;
-  vehicle.GearNum = proc.GearNum;
-  vehicle.GearRatio = proc.GearRatio;
-  vehicle.FinalRatio = proc.FinalRatio;
-  vehicle.TireRadius = proc.TireRadius;
-  vehicle.Pi = proc.Pi;
-  vehicle.Nidle = proc.Nidle;
-  vehicle.Nrate = proc.Nrate;
-  vehicle.Nex = proc.Nex;
-  vehicle.MaxNe = proc.MaxNe;
-  vehicle.Nes = proc.Nes;
-  vehicle.TestMass = proc.GetCarWeight(false, 0);
-  vehicle.Curve = proc.MaxTorque;
-  return vehicle;
+  if (gear < 1 || gear > static_cast<int>(Vehicle.GearRatio.size())) return 0;
+  return ::EngineSpeed(v, Vehicle.GearRatio[gear - 1] * Vehicle.FinalRatio,
+                       2 * kConversionPi * Vehicle.TireRadius);
 }
 
 std::string stReportVehicle::PathOf(const std::string& name) const {
@@ -90,29 +72,22 @@ bool ReadReportVehicle(const std::string& folder, stReportVehicle& vehicle, std:
                        "curve";
     return false;
   }
-  // ConvertD's readers, their messages kept for the error.
-  TBufferConsole console(false);
-  TCalculateProc proc(console);
-  proc.SetConstants();
-  if (!proc.ReadVehicle(InFolder(folder, vehicle.VehicleName)) ||
-      proc.ReadMaxTorqueData(InFolder(folder, vehicle.CurveName)) == -1) {
-    error = proc.FirstError;
+  // ConvertD's readers, with their messages.
+  TInputWarnings warnings;
+  std::string text, why;
+  const std::string vehicleFile = InFolder(folder, vehicle.VehicleName);
+  if (!TCommFun::ReadWholeFile(vehicleFile, text, why)) {
+    error = vehicleFile + ": cannot be read: " + why;
     return false;
   }
-  stReportVehicle read = VehicleOfConversion(proc);
-  read.Folder = vehicle.Folder;
-  read.PatternName = vehicle.PatternName;
-  read.VehicleName = vehicle.VehicleName;
-  read.CurveName = vehicle.CurveName;
-  vehicle = read;
-  // The readers' lines on standard error, without the converter's prefix.
-  const std::string prefix = "ConvertD: ";
-  size_t from = 0;
-  for (size_t end; (end = console.Stderr.find('\n', from)) != std::string::npos; from = end + 1) {
-    std::string line = console.Stderr.substr(from, end - from);
-    if (line.compare(0, prefix.size(), prefix) == 0) line.erase(0, prefix.size());
-    vehicle.Warnings.push_back(line);
+  if (!ParseVehicle(vehicleFile, text, &vehicle.Vehicle, &warnings, &error)) return false;
+  const std::string curveFile = InFolder(folder, vehicle.CurveName);
+  if (!TCommFun::ReadWholeFile(curveFile, text, why)) {
+    error = curveFile + ": " + why;
+    return false;
   }
+  if (!ParseCurve(curveFile, text, &vehicle.Curve, &warnings, &error)) return false;
+  vehicle.Warnings = warnings.Shown();
   return true;
 }
 
@@ -122,15 +97,15 @@ bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReport
   const std::string whose = "; the result file was not made with the vehicle " +
                             v.VehicleName + " and the curve " + v.CurveName +
                             " that DATA names";
-  const double range = v.MaxNe - v.Nidle;
-  const double slope = SteepestSlope(v.Curve);
+  const double range = v.Vehicle.MaxNe - v.Vehicle.Nidle;
+  const double slope = SteepestSlope(v.Curve.Points);
   size_t engaged = 0, misfits = 0, patternGears = 0;
   const stResultRow* firstPatternGear = nullptr;
   const stResultRow* firstMisfit = nullptr;
   double misfitExpected = 0;
   for (const stResultRow& r : rows) {
     const std::string where = resultName + ": line " + std::to_string(r.LineNo) + ": ";
-    if (r.Gear > v.GearNum) {
+    if (r.Gear > v.Vehicle.GearNum) {
       // At standstill the result prints the gear the pattern gave, whatever
       // it is; only a moving vehicle's gear must be one of its own.
       if (r.Vtarget == 0 && r.Vreal == 0) {
@@ -138,7 +113,7 @@ bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReport
         continue;
       }
       error = where + "gear " + std::to_string(r.Gear) + ", but the vehicle has " +
-              std::to_string(v.GearNum) + " gears" + whose;
+              std::to_string(v.Vehicle.GearNum) + " gears" + whose;
       return false;
     }
     // The engine's range: N_norm = (Ne - Nidle) / (MaxNe - Nidle) x 100.
@@ -148,14 +123,14 @@ bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReport
         return false;
       }
     } else {
-      const double expected = (r.Ne - v.Nidle) / range * 100;
+      const double expected = (r.Ne - v.Vehicle.Nidle) / range * 100;
       const double slack = kHundredthSlack + kTenthSlack * 100 / std::fabs(range);
-      bool fits = r.NnormNegative ? r.Ne < v.Nidle + kTenthSlack
+      bool fits = r.NnormNegative ? r.Ne < v.Vehicle.Nidle + kTenthSlack
                                   : std::fabs(expected - r.Nnorm) <= slack;
       if (!fits) {
         error = where + "engine speed " + Format("%.1f", r.Ne) + " rpm gives N_norm " +
-                Format("%.2f", expected) + " % with Nidle " + Format("%g", v.Nidle) +
-                " rpm and Nrate " + Format("%g", v.MaxNe) + " rpm, the file says " +
+                Format("%.2f", expected) + " % with Nidle " + Format("%g", v.Vehicle.Nidle) +
+                " rpm and Nrate " + Format("%g", v.Vehicle.MaxNe) + " rpm, the file says " +
                 (r.NnormNegative ? std::string("M") : Format("%.2f", r.Nnorm)) + whose;
         return false;
       }
@@ -187,7 +162,7 @@ bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReport
     }
     // The gear ratios and tyre: with the clutch engaged (above Nes) the engine
     // turns with the wheels.
-    if (r.Gear > 0 && r.Ne > v.Nes + kTenthSlack) {
+    if (r.Gear > 0 && r.Ne > v.Vehicle.Nes + kTenthSlack) {
       ++engaged;
       const double expected = v.EngineSpeed(r.Gear, r.Vreal);
       const double perKmh = v.EngineSpeed(r.Gear, 1.0);
@@ -217,7 +192,7 @@ bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReport
                                              (patternGears == 2 ? " more line)" : " more lines)")
                                        : std::string()) +
                      " is the gear the pattern gives, printed as given; the vehicle has " +
-                     std::to_string(v.GearNum) + " gears");
+                     std::to_string(v.Vehicle.GearNum) + " gears");
   }
   return true;
 }

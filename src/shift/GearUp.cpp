@@ -14,14 +14,14 @@
 bool TCalculateProc::Calculate_GearUp(Pos first, Pos end, double& deficit, int& gear) {
   const int inUse = gear;
   deficit = 0;
-  if (inUse > GearNum) return false;
+  if (inUse > Vehicle.GearNum) return false;
   TSearchScope scope(*this);
   if (!scope.Entered()) return false;
   GearDeficit table[4];
   int entries = 0;
   Pos before = first - 1;
   const double dt = StepSeconds(before->StepLength);
-  for (int candidate = std::min(inUse + 3, GearNum); candidate >= inUse; --candidate) {
+  for (int candidate = std::min(inUse + 3, Vehicle.GearNum); candidate >= inUse; --candidate) {
     double ndown;
     double ne, vreal, acc, te;
     const double vtarget = first->Vtarget;
@@ -30,7 +30,7 @@ bool TCalculateProc::Calculate_GearUp(Pos first, Pos end, double& deficit, int& 
       gear = candidate;
       return false;
     }
-    if (ne >= Nex || ne <= ndown) continue;
+    if (ne >= Vehicle.Nex || ne <= ndown) continue;
     if (GetTe_NotRevise(candidate, vtarget, accTarget, ne, te) == -1) {
       gear = candidate;
       return false;
@@ -55,13 +55,13 @@ bool TCalculateProc::Calculate_GearUp(Pos first, Pos end, double& deficit, int& 
       }
       if (acc < 0) break;
       if (held != inUse) {
-        if (ne >= Nex || ne <= ndown) {
+        if (ne >= Vehicle.Nex || ne <= ndown) {
           rejected = true;
           break;
         }
       } else {
         int newGear;
-        if (ne >= Nex && Calculate_RatedUp(x, end, newGear, held)) {
+        if (ne >= Vehicle.Nex && Calculate_RatedUp(x, end, newGear, held)) {
           held = newGear;
           if (!StepUpdate(x, held, vreal, ne, acc)) {
             gear = candidate;
@@ -95,21 +95,21 @@ bool TCalculateProc::Calculate_GearUp(Pos first, Pos end, double& deficit, int& 
 // gear.
 bool TCalculateProc::Calculate_MaxNeGearUp(Pos first, Pos end, int& gear) {
   const int inUse = gear;
-  if (inUse > GearNum) return false;
+  if (inUse > Vehicle.GearNum) return false;
   GearDeficit table[4];
   int entries = 0;
-  for (int candidate = inUse; candidate <= GearNum && candidate <= inUse + 3; ++candidate) {
+  for (int candidate = inUse; candidate <= Vehicle.GearNum && candidate <= inUse + 3; ++candidate) {
     double ndown, ne, vreal, acc;
     if (!GearDown(candidate, ndown) || GetNe(candidate, first->Vtarget, ne) == -1) {
       gear = candidate;
       return false;
     }
-    if (ne >= Nex || ne <= ndown) continue;
+    if (ne >= Vehicle.Nex || ne <= ndown) continue;
     if (!StepUpdate(first, candidate, vreal, ne, acc)) {
       gear = candidate;
       return false;
     }
-    if (ne >= Nex) continue;
+    if (ne >= Vehicle.Nex) continue;
     double windowDeficit = 0;
     bool rejected = false;
     for (Pos x = first; x != end; ++x) {
@@ -118,7 +118,7 @@ bool TCalculateProc::Calculate_MaxNeGearUp(Pos first, Pos end, int& gear) {
         return false;
       }
       if (acc < 0) break;
-      if (ne >= Nex || ne <= ndown) {
+      if (ne >= Vehicle.Nex || ne <= ndown) {
         rejected = true;
         break;
       }

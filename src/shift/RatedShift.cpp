@@ -14,7 +14,7 @@ bool TCalculateProc::Calculate_RatedUp(Pos first, Pos last, int& newGear, int ge
   Pos until = std::min(WindowEnd(first, ShiftTime), last);
   double deficit;
   Calculate_GearUp(first, until, deficit, chosen);
-  if (chosen == gear && chosen + 1 <= GearNum) {
+  if (chosen == gear && chosen + 1 <= Vehicle.GearNum) {
     for (int i = 0; i < 3 && !Stopped(); ++i) {
       const int tried = chosen;
       Pos shorter = std::min(WindowEnd(first, ShiftTime - i), last);
@@ -54,7 +54,7 @@ bool TCalculateProc::Calculate_RatedDown(Pos first, Pos /*last*/, int& newGear, 
 // strictly between Ndown and Nex, and, for a gear other than the one in use,
 // the demand within full load and the driving-force reserve kept.
 bool TCalculateProc::Calculate_T3Check(Pos first, Pos end, int candidate, int inUse) {
-  if (candidate > GearNum) return false;
+  if (candidate > Vehicle.GearNum) return false;
   double ndown;
   if (!GearDown(candidate, ndown)) return false;
   Pos before = first - 1;
@@ -63,7 +63,7 @@ bool TCalculateProc::Calculate_T3Check(Pos first, Pos end, int candidate, int in
   double accTarget = StepAcceleration(before->Vreal, vtarget, dt);
   double ne, te, vreal, acc;
   if (GetNe(candidate, vtarget, ne) == -1) return false;
-  if (ne >= Nex) return false;
+  if (ne >= Vehicle.Nex) return false;
   if (ne <= ndown) return false;
   if (GetTe_NotRevise(candidate, vtarget, accTarget, ne, te) == -1) return false;
   if (te > GetLineReviseMaxTorque(ne) && candidate != inUse) return false;
@@ -75,7 +75,7 @@ bool TCalculateProc::Calculate_T3Check(Pos first, Pos end, int candidate, int in
   for (Pos x = first; x != end; ++x) {
     if (!StepUpdate(x, candidate, vreal, ne, acc)) return false;
     if (acc < 0) return true;
-    if (ne >= Nex) return false;
+    if (ne >= Vehicle.Nex) return false;
     if (ne <= ndown) return false;
     if (candidate != inUse) {
       Pos prev = x - 1;

@@ -19,10 +19,10 @@
 int TCalculateProc::RecoverReengagement(Pos first, int gear) {
   const Pos before = first - 1;
   double ne;
-  if (GetNe(gear, first->Vtarget, ne) == -1 || !(ne >= Nex)) return gear;
-  if (GetNe(gear, before->Vreal, ne) == -1 || !(ne >= Nex)) return gear;
-  for (int lowest = LowestShiftGear; lowest <= GearNum; ++lowest) {
-    if (GetNe(lowest, first->Vtarget, ne) == -1 || !(ne < Nex)) continue;
+  if (GetNe(gear, first->Vtarget, ne) == -1 || !(ne >= Vehicle.Nex)) return gear;
+  if (GetNe(gear, before->Vreal, ne) == -1 || !(ne >= Vehicle.Nex)) return gear;
+  for (int lowest = LowestShiftGear; lowest <= Vehicle.GearNum; ++lowest) {
+    if (GetNe(lowest, first->Vtarget, ne) == -1 || !(ne < Vehicle.Nex)) continue;
     int chosen = lowest;
     double deficit;
     Calculate_GearUp(first, WindowEnd(first, ShiftTime), deficit, chosen);
@@ -40,13 +40,13 @@ int TCalculateProc::RecoverReengagement(Pos first, int gear) {
 // which the present speed turns the engine inside its band and the torque
 // to hold that speed lies within full load.
 int TCalculateProc::RecoverGovernorUpshift(Pos x, int gear, double ne) {
-  if (!(ne >= Nex)) return gear;
+  if (!(ne >= Vehicle.Nex)) return gear;
   const double vbefore = (x - 1)->Vreal;
   if (!(x->Vreal < x->Vtarget) || !(x->Vreal <= vbefore)) return gear;
-  for (int higher = gear + 1; higher <= GearNum; ++higher) {
+  for (int higher = gear + 1; higher <= Vehicle.GearNum; ++higher) {
     double neHigher, ndown, te;
     if (GetNe(higher, vbefore, neHigher) == -1 || !GearDown(higher, ndown)) return gear;
-    if (!(ndown < neHigher && neHigher < Nex)) continue;
+    if (!(ndown < neHigher && neHigher < Vehicle.Nex)) continue;
     if (GetTe_NotRevise(higher, vbefore, 0, neHigher, te) == -1) return gear;
     if (te <= GetLineReviseMaxTorque(neHigher)) {
       Console->Errorf("recovery at %s s: shifted up from gear %d, held at Nex below the "

@@ -78,7 +78,7 @@ bool TCalculateProc::DecideShift(Pos x, Pos last, int gearBefore, double ne, dou
   double ndown;
   if (!GearDown(gearBefore, ndown)) return CalcFailure(x, gearBefore);
   int newGear;
-  if (ne >= Nex) {
+  if (ne >= Vehicle.Nex) {
     if (Calculate_RatedUp(x, last, newGear, gear)) gear = newGear;
   } else {
     const double vtarget = x->Vtarget;

@@ -29,7 +29,7 @@ bool TCalculateProc::Calculate_TeMinGear(Pos x, int i, int& gear) {
         if (y == x) rejected = true;
         break;
       }
-      if (candidate != inUse && ne >= Nex) {
+      if (candidate != inUse && ne >= Vehicle.Nex) {
         rejected = true;
         break;
       }

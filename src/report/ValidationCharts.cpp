@@ -74,7 +74,7 @@ std::string Scatter(const stValidation& v, int q) {
   const std::string unit = std::string(" [") + kUnits[q] + "]";
   stAxis x = NiceAxis(lo, hi, 5, std::string("reference") + unit);
   stAxis y = NiceAxis(lo, hi, 5, std::string("feedback") + unit);
-  TSvgChart chart(kScatterSize, kScatterSize, x, y, {64, 12, 12, 46});
+  TSvgChart chart(kScatterSize, kScatterSize, x, y, {64, 22, 12, 46});
   std::set<std::pair<long, long>> drawn[2];
   for (int pass = 0; pass < 2; ++pass) {  // the omitted first, under the used
     for (const stValidationPoint& p : v.Points) {
@@ -152,7 +152,7 @@ std::string TimeChart(const stValidationReport& r, int q) {
 
 std::string ValidationSection(const stReportPage& page) {
   const stValidationReport& r = *page.Validation;
-  std::string h = "<div class=\"validation-charts\">\n" + VerdictTable(r);
+  std::string h = "<div class=\"validation-charts\" id=\"validation\">\n" + VerdictTable(r);
   h += "<section class=\"figure\">\n<h2>Feedback against reference</h2>\n<div class=\"legend\">" +
        Key("vdot", "point used") + Key("vdot omit", "point omitted") +
        Key("vfit", "regression line") + Key("v11", "1:1") +

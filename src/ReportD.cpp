@@ -503,19 +503,9 @@ int main(int argc, char** argv) {
       if (!results.back().Usable) Error(results.back().Error);
     }
     status = CheckedExitStatus(results);
-    if (!options.JsonName.empty()) {
-      const std::string json = BenchCheckJson(results, options.Limits);
-      if (options.JsonName == "-") {
-        std::fputs(json.c_str(), stdout);
-      } else {
-        TSafeFile out;
-        std::string why;
-        if (!out.Open(options.JsonName, why) || !out.Write(json.data(), json.size()) ||
-            !out.Commit(why)) {
-          Error(options.JsonName + ": the JSON file cannot be written: " + why);
-          status = kExitUnusable;
-        }
-      }
+    if (!options.JsonName.empty() &&
+        !WriteJson(options.JsonName, BenchCheckJson(results, options.Limits))) {
+      status = kExitUnusable;
     }
   } else {
     const bool csv = options.Csv || options.Inputs.size() > 1;

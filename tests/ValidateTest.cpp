@@ -55,7 +55,7 @@ void ReferenceAt(const std::vector<stResultRow>& rows, double t, double motoring
   *torque = te(rows.back());
 }
 
-struct LogSpec {
+struct LogShape {
   double delay = 1.3;        // s the bench follows late
   double rate = 10;          // Hz
   double torqueScale = 1;    // a load cell reading this much of the torque
@@ -65,19 +65,19 @@ struct LogSpec {
 };
 
 // A synthetic bench log of the cycle, CSV with time_s,speed_rpm,torque_nm.
-std::string MakeLog(const LogSpec& spec) {
+std::string MakeLog(const LogShape& shape) {
   const std::vector<stResultRow> rows = CycleRows();
   const double end =
-      spec.end >= 0 ? spec.end : rows.back().Seconds + std::max(spec.delay, 0.0) + 2;
+      shape.end >= 0 ? shape.end : rows.back().Seconds + std::max(shape.delay, 0.0) + 2;
   std::string log = "time_s,speed_rpm,torque_nm\n";
-  for (int k = 0; k / spec.rate <= end + 1e-9; ++k) {
-    const double t = k / spec.rate;
+  for (int k = 0; k / shape.rate <= end + 1e-9; ++k) {
+    const double t = k / shape.rate;
     double speed, torque;
-    ReferenceAt(rows, t - spec.delay, -60, &speed, &torque);
-    speed += spec.speedRipple *
+    ReferenceAt(rows, t - shape.delay, -60, &speed, &torque);
+    speed += shape.speedRipple *
              (0.7 * std::sin(2 * kPi * t / 7.3) + 0.3 * std::sin(2 * kPi * t / 1.7));
-    torque = torque * spec.torqueScale +
-             spec.torqueRipple *
+    torque = torque * shape.torqueScale +
+             shape.torqueRipple *
                  (0.6 * std::sin(2 * kPi * t / 3.1 + 1) + 0.4 * std::sin(2 * kPi * t / 0.9));
     char line[96];
     std::snprintf(line, sizeof line, "%.3f,%.6f,%.6f\n", t, speed, torque);
@@ -326,7 +326,7 @@ TEST(ValidateEndToEnd, FixtureIsConvertDsResult) {
 
 TEST(ValidateEndToEnd, DelayedRunPassesWithTheShiftFound) {
   testutil::TempDir dir;
-  RunResult r = ValidateJson(dir, MakeLog(LogSpec()));
+  RunResult r = ValidateJson(dir, MakeLog(LogShape()));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(JsonNumber(r.out, "shift_s"), 1.3);
@@ -353,7 +353,7 @@ TEST(ValidateEndToEnd, DelayedRunPassesWithTheShiftFound) {
   EXPECT_NEAR(JsonNumber(r.out, "difference_percent"), 0, 1);
 
   // The same as text: the table and the verdict.
-  dir.Write("bench.csv", MakeLog(LogSpec()));
+  dir.Write("bench.csv", MakeLog(LogShape()));
   RunResult text = RunReportD(dir.path(), {"--validate", "bench.csv", kCycle + "/result.txt"});
   EXPECT_EQ(text.status, 0);
   std::vector<std::string> lines = testutil::Lines(text.out);
@@ -368,9 +368,9 @@ TEST(ValidateEndToEnd, DelayedRunPassesWithTheShiftFound) {
 
 TEST(ValidateEndToEnd, TorqueTwentyPercentLowFailsOnTheTorqueSlope) {
   testutil::TempDir dir;
-  LogSpec spec;
-  spec.torqueScale = 0.8;
-  dir.Write("bench.csv", MakeLog(spec));
+  LogShape shape;
+  shape.torqueScale = 0.8;
+  dir.Write("bench.csv", MakeLog(shape));
   RunResult r = RunReportD(dir.path(), {"--validate", "bench.csv", kCycle + "/result.txt"});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_EQ(r.err, "");
@@ -385,7 +385,7 @@ TEST(ValidateEndToEnd, TorqueTwentyPercentLowFailsOnTheTorqueSlope) {
       << r.out;
   EXPECT_EQ(testutil::Lines(r.out).back(),
             "  result:    fail: 2 of 12 criteria not met (torque slope a1, power slope a1)");
-  RunResult json = ValidateJson(dir, MakeLog(spec));
+  RunResult json = ValidateJson(dir, MakeLog(shape));
   EXPECT_EQ(json.status, 1);
   EXPECT_NEAR(JsonNumber(json.out, "slope", JsonQuantity(json.out, "torque")), 0.8, 0.01);
   EXPECT_NE(json.out.find("\"status\": \"fail\", \"exit_status\": 1, \"pass\": false"),
@@ -397,12 +397,12 @@ TEST(ValidateEndToEnd, TorqueTwentyPercentLowFailsOnTheTorqueSlope) {
 // the 10 Hz log's samples to be met exactly.
 TEST(ValidateEndToEnd, OneAndTenHertzGiveTheSameStatistics) {
   testutil::TempDir dir;
-  LogSpec spec;
-  spec.delay = 2;
-  spec.rate = 1;
-  RunResult slow = ValidateJson(dir, MakeLog(spec));
-  spec.rate = 10;
-  RunResult fast = ValidateJson(dir, MakeLog(spec));
+  LogShape shape;
+  shape.delay = 2;
+  shape.rate = 1;
+  RunResult slow = ValidateJson(dir, MakeLog(shape));
+  shape.rate = 10;
+  RunResult fast = ValidateJson(dir, MakeLog(shape));
   ASSERT_EQ(slow.status, 0) << slow.out << slow.err;
   ASSERT_EQ(fast.status, 0) << fast.out << fast.err;
   EXPECT_EQ(JsonNumber(slow.out, "shift_s"), 2);
@@ -416,13 +416,13 @@ TEST(ValidateEndToEnd, OneAndTenHertzGiveTheSameStatistics) {
   }
   EXPECT_NEAR(JsonNumber(slow.out, "feedback_kwh"), JsonNumber(fast.out, "feedback_kwh"), 1e-12);
   // A bench that leads: the shift is negative.
-  spec.delay = -0.7;
-  RunResult early = ValidateJson(dir, MakeLog(spec));
+  shape.delay = -0.7;
+  RunResult early = ValidateJson(dir, MakeLog(shape));
   EXPECT_EQ(early.status, 0) << early.out;
   EXPECT_EQ(JsonNumber(early.out, "shift_s"), -0.7);
   // Beyond --max-shift the delay is not found, and the run fails.
-  spec.delay = 4;
-  RunResult late = ValidateJson(dir, MakeLog(spec), {"--max-shift", "1.5"});
+  shape.delay = 4;
+  RunResult late = ValidateJson(dir, MakeLog(shape), {"--max-shift", "1.5"});
   EXPECT_EQ(late.status, 1) << late.out;
   EXPECT_EQ(JsonNumber(late.out, "shift_s"), 1.5);
   EXPECT_EQ(JsonNumber(late.out, "max_shift_s"), 1.5);
@@ -434,8 +434,8 @@ TEST(ValidateEndToEnd, CriteriaFileReplacesTheBuiltInOne) {
   // count for power.
   dir.Write("strict.csv", "source,a house rule\nquantity,statistic,min,max,basis\n"
                           "torque,slope,0.99,1.01,\nmotoring,omit,,,\n");
-  LogSpec spec;
-  RunResult r = ValidateJson(dir, MakeLog(spec), {"--criteria", dir.File("strict.csv")});
+  LogShape shape;
+  RunResult r = ValidateJson(dir, MakeLog(shape), {"--criteria", dir.File("strict.csv")});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("\"source\": \"a house rule\""), std::string::npos);
   EXPECT_EQ(JsonNumber(r.out, "motoring"), 8);
@@ -443,13 +443,13 @@ TEST(ValidateEndToEnd, CriteriaFileReplacesTheBuiltInOne) {
   EXPECT_EQ(JsonNumber(r.out, "points", JsonQuantity(r.out, "speed")), 131);
   EXPECT_EQ(JsonNumber(r.out, "points", JsonQuantity(r.out, "power")), 123);
   EXPECT_NE(r.out.find("\"checks\": []"), std::string::npos);  // speed: reported, not judged
-  spec.torqueScale = 0.97;
-  EXPECT_EQ(ValidateJson(dir, MakeLog(spec), {"--criteria", dir.File("strict.csv")}).status, 1);
+  shape.torqueScale = 0.97;
+  EXPECT_EQ(ValidateJson(dir, MakeLog(shape), {"--criteria", dir.File("strict.csv")}).status, 1);
   // Without the motoring rule the bench's braking torque (-60 N·m where the
   // reference has none) enters the torque regression and tips its slope.
   dir.Write("all.csv",
             "source,every point\nquantity,statistic,min,max,basis\ntorque,slope,0.99,1.01,\n");
-  RunResult all = ValidateJson(dir, MakeLog(LogSpec()), {"--criteria", dir.File("all.csv")});
+  RunResult all = ValidateJson(dir, MakeLog(LogShape()), {"--criteria", dir.File("all.csv")});
   EXPECT_EQ(all.status, 1);
   EXPECT_EQ(JsonNumber(all.out, "points", JsonQuantity(all.out, "torque")), 131);
   EXPECT_GT(JsonNumber(all.out, "slope", JsonQuantity(all.out, "torque")), 1.01);
@@ -587,7 +587,7 @@ TEST(ValidateEndToEnd, ReportHasTheValidationSectionAndJsonGoesToAFile) {
                               "/examples/truck14t.trq\n");
   dir.Write("cycle/pattern.ptn", testutil::ReadSourceFile("tests/data/validate/cycle/pattern.ptn"));
   dir.Write("cycle/result.txt", testutil::ReadSourceFile("tests/data/validate/cycle/result.txt"));
-  dir.Write("bench.csv", MakeLog(LogSpec()));
+  dir.Write("bench.csv", MakeLog(LogShape()));
   RunResult r = RunReportD(dir.path(), {"--validate", "bench.csv", "--json", "v.json",
                                         "--report", "cycle/result.txt"});
   EXPECT_EQ(r.status, 0) << r.err;

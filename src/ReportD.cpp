@@ -2,7 +2,8 @@
 // full-load curve named by the DATA of its folder, and writes an HTML report
 // with charts and statistics. With several results it prints one CSV row of
 // statistics per result, to compare a fleet of vehicle variants. With
-// --check it checks whether the cycle is ready for an engine test bench.
+// --check it checks whether the cycle is ready for an engine test bench;
+// with --validate it validates a bench run of the cycle against it.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -14,6 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/BenchLog.h"
+#include "analysis/Validation.h"
+#include "analysis/ValidationCriteria.h"
+#include "analysis/ValidationJson.h"
+#include "analysis/ValidationText.h"
 #include "input/CommFun.h"
 #include "output/SafeFile.h"
 #include "report/BenchCheck.h"
@@ -23,6 +29,7 @@
 #include "report/ResultData.h"
 #include "report/Statistics.h"
 #include "report/TraceTimes.h"
+#include "report/ValidationCharts.h"
 #include "report/VehicleData.h"
 #include "report/Version.h"
 #include "base/Paths.h"
@@ -30,14 +37,19 @@
 namespace {
 
 // Exit statuses. With --check the worst verdict of all RESULTs (0 ok, 1
-// warnings, 2 errors); 3 whenever a RESULT could not be used or the command
-// line is wrong, with or without --check.
+// warnings, 2 errors); with --validate 0 when the bench run passes, 1 when
+// it fails; 3 whenever a RESULT, a bench log or a criteria file could not
+// be used or the command line is wrong.
+const int kExitFail = 1;
 const int kExitUnusable = 3;
 
 const char kUsage[] =
     "Usage: ReportD [-o REPORT.html] [--csv] [--no-report] RESULT...\n"
     "       ReportD --check [--report | -o REPORT.html] [--json FILE]\n"
     "               [--max-dn RPM_PER_S] [--max-dt NM_PER_S] RESULT...\n"
+    "       ReportD --validate BENCH.csv [--criteria FILE] [--max-shift S]\n"
+    "               [--columns TIME,SPEED,TORQUE] [--json FILE]\n"
+    "               [--report | -o REPORT.html] RESULT\n"
     "       ReportD -h | --help | --version\n"
     "\n"
     "Makes a report of the result file of a ConvertD conversion. RESULT is a\n"
@@ -54,24 +66,37 @@ const char kUsage[] =
     "  --check       check that each cycle is ready for an engine test bench\n"
     "                and print one line per check (ok, warn or error) instead\n"
     "                of the statistics; writes no report unless --report or -o\n"
-    "  --report      with --check, write the reports as well\n"
-    "  --json FILE   write the checks as JSON to FILE (- for standard output,\n"
-    "                in place of the lines); implies --check\n"
+    "  --report      with --check or --validate, write the reports as well\n"
+    "  --json FILE   write the checks (with --validate: the validation) as JSON\n"
+    "                to FILE (- for standard output, in place of the text);\n"
+    "                without --validate it implies --check\n"
     "  --max-dn N    the largest engine-speed change the bench follows, rpm/s\n"
     "                (default 2000)\n"
     "  --max-dt N    the largest torque change the bench follows, N\u00b7m/s\n"
     "                (default 2000)\n"
+    "  --validate BENCH.csv  validate a bench run of the cycle of one RESULT:\n"
+    "                regress the log's engine speed, torque and power on the\n"
+    "                result's after the best time shift and judge them against\n"
+    "                the criteria (see docs/validation.md); writes no report\n"
+    "                unless --report or -o\n"
+    "  --criteria FILE  with --validate, the criteria instead of the built-in\n"
+    "                ones (40 CFR 1065.514, 2015 edition)\n"
+    "  --max-shift S with --validate, the largest time shift searched, s\n"
+    "                (default 5)\n"
+    "  --columns TIME,SPEED,TORQUE  with --validate, the log's columns by name\n"
+    "                (default: found by name, e.g. time_s,speed_rpm,torque_nm)\n"
     "  -h, --help    print this help\n"
     "  --version     print ReportD's version\n"
     "\n"
     "Standard output: the statistics as a table for one RESULT; for several,\n"
     "or with --csv, a CSV header and one row per RESULT; with --check the\n"
-    "checks of each RESULT.\n"
+    "checks of each RESULT; with --validate the table of the criteria.\n"
     "Exit status: 0 when every RESULT was reported on (with --check: every\n"
-    "check ok), 1 with --check when a check warns, 2 with --check when a check\n"
-    "finds an error, 3 when a RESULT could not be used (the reason is on\n"
-    "standard error; the others are still reported on) or the command line is\n"
-    "wrong.\n";
+    "check ok; with --validate: the bench run passes), 1 with --check when a\n"
+    "check warns, with --validate when the bench run fails, 2 with --check\n"
+    "when a check finds an error, 3 when a RESULT, bench log or criteria file\n"
+    "could not be used (the reason is on standard error; the others are still\n"
+    "reported on) or the command line is wrong.\n";
 
 void Error(const std::string& text) {
   std::fflush(stdout);
@@ -146,6 +171,12 @@ struct stOptions {
   bool WithReport = false;  // --report
   std::string JsonName;     // --json; "-" for standard output
   stBenchLimits Limits;
+  std::string BenchLog;      // --validate
+  std::string CriteriaName;  // --criteria
+  bool MaxShiftGiven = false;
+  stValidationOptions Validation;  // --max-shift
+  std::string ColumnsText;   // --columns
+  stBenchColumns Columns;
   std::vector<std::string> Inputs;
 };
 
@@ -191,7 +222,8 @@ bool Load(const std::string& input, stLoaded& loaded, std::string& error) {
 }
 
 bool WriteHtml(const stLoaded& loaded, const stReportInfo& info, const stBenchCheck& check,
-               const stOptions& options, std::string& error) {
+               const stOptions& options, std::string& error,
+               const stValidationReport* validation = nullptr) {
   std::string name =
       options.ReportName.empty() ? DefaultReportName(loaded.Result) : options.ReportName;
   if (name == loaded.Result || TCommFun::SameFile(name, loaded.Result)) {
@@ -199,6 +231,7 @@ bool WriteHtml(const stLoaded& loaded, const stReportInfo& info, const stBenchCh
     return false;
   }
   stReportPage page{loaded.Rows, loaded.Vehicle, loaded.Stats, info, check, options.Limits};
+  page.Validation = validation;
   if (!WriteReport(name, BuildHtmlReport(page), error)) return false;
   std::fflush(stdout);
   std::fprintf(stderr, "ReportD: report written to %s\n", name.c_str());
@@ -261,6 +294,83 @@ stCheckedResult Check(const std::string& input, const stOptions& options, bool& 
   return checked;
 }
 
+// Writes text to the file name of --json, or to standard output for "-".
+bool WriteJson(const std::string& name, const std::string& json) {
+  if (name == "-") {
+    std::fputs(json.c_str(), stdout);
+    std::fflush(stdout);
+    return true;
+  }
+  TSafeFile out;
+  std::string why;
+  if (!out.Open(name, why) || !out.Write(json.data(), json.size()) || !out.Commit(why)) {
+    Error(name + ": the JSON file cannot be written: " + why);
+    return false;
+  }
+  return true;
+}
+
+// The engine facts the validation refers to, from the vehicle of the
+// result: Nidle, the 100 % of N_norm and the full-load curve.
+stValidationEngine ValidationEngine(const stReportVehicle& vehicle) {
+  stValidationEngine engine;
+  engine.IdleSpeed = vehicle.Nidle;
+  engine.MaxTestSpeed = vehicle.MaxNe;
+  engine.FullLoad.assign(vehicle.Curve.begin(), vehicle.Curve.end());
+  return engine;
+}
+
+// --validate: the bench log against the one RESULT. Returns the exit
+// status: 0 pass, 1 fail, 3 unusable input (the reason on standard error,
+// and in the JSON when asked for).
+int Validate(const stOptions& options) {
+  const std::string& input = options.Inputs.front();
+  std::string error;
+  stLoaded loaded;
+  stValidationCriteria criteria;
+  stBenchLog log;
+  stValidation validation;
+  bool ok = true;
+  if (!options.CriteriaName.empty()) {
+    ok = ReadValidationCriteria(options.CriteriaName, &criteria, &error);
+  } else {
+    criteria = DefaultValidationCriteria();
+    criteria.FileName = "built in";
+  }
+  ok = ok && Load(input, loaded, error);
+  ok = ok && ReadBenchLog(options.BenchLog, options.Columns, &log, &error);
+  ok = ok && ValidateBenchRun(loaded.Rows, ValidationEngine(loaded.Vehicle), log, criteria,
+                              options.Validation, &validation, &error);
+  if (!ok) {
+    Error(error);
+    if (!options.JsonName.empty()) {
+      WriteJson(options.JsonName,
+                UnusableValidationJson(loaded.Result.empty() ? input : loaded.Result,
+                                       options.BenchLog, error));
+    }
+    return kExitUnusable;
+  }
+  int status = validation.Pass ? 0 : kExitFail;
+  if (options.JsonName != "-") {
+    std::fputs(ValidationText(validation, criteria, log, loaded.Result).c_str(), stdout);
+    std::fflush(stdout);
+  }
+  if (!options.JsonName.empty() &&
+      !WriteJson(options.JsonName, ValidationJson(validation, criteria, log, loaded.Result))) {
+    status = kExitUnusable;
+  }
+  if (options.WithReport || !options.ReportName.empty()) {
+    stReportInfo info = GatherReportInfo(loaded.Result, loaded.Vehicle);
+    stBenchCheck check = CheckForBench(loaded.Rows, loaded.Vehicle, loaded.Stats, options.Limits);
+    stValidationReport report{validation, criteria, log};
+    if (!WriteHtml(loaded, info, check, options, error, &report)) {
+      Error(error);
+      status = kExitUnusable;
+    }
+  }
+  return status;
+}
+
 // A limit of --max-dn or --max-dt: a positive number.
 bool ParseLimit(const char* text, double& value) {
   char* end = nullptr;
@@ -291,19 +401,40 @@ int main(int argc, char** argv) {
     } else if (a == "--version") {
       std::printf("ReportD %s\n", kReportDVersion);
       return 0;
-    } else if (a == "-o" || a == "--json" || a == "--max-dn" || a == "--max-dt") {
+    } else if (a == "-o" || a == "--json" || a == "--max-dn" || a == "--max-dt" ||
+               a == "--validate" || a == "--criteria" || a == "--max-shift" ||
+               a == "--columns") {
       if (i + 1 >= argc) {
-        return Usage(a + (a == "-o"       ? " needs the name of the report file"
-                          : a == "--json" ? " needs the name of the JSON file, or -"
-                                          : " needs a number") +
+        return Usage(a + (a == "-o"           ? " needs the name of the report file"
+                          : a == "--json"     ? " needs the name of the JSON file, or -"
+                          : a == "--validate" ? " needs the name of the bench log"
+                          : a == "--criteria" ? " needs the name of the criteria file"
+                          : a == "--columns"  ? " needs the names TIME,SPEED,TORQUE"
+                                              : " needs a number") +
                      "; see ReportD --help");
       }
       const char* value = argv[++i];
+      std::string why;
       if (a == "-o") {
         options.ReportName = value;
       } else if (a == "--json") {
         options.JsonName = value;
-        options.Check = true;
+      } else if (a == "--validate") {
+        options.BenchLog = value;
+      } else if (a == "--criteria") {
+        options.CriteriaName = value;
+      } else if (a == "--columns") {
+        options.ColumnsText = value;
+        if (!ParseBenchColumns(value, &options.Columns, &why)) return Usage(why);
+      } else if (a == "--max-shift") {
+        options.MaxShiftGiven = true;
+        char* end = nullptr;
+        const double shift = std::strtod(value, &end);
+        if (end == value || *end != '\0' || !(shift >= 0) || !(shift <= kMaxShiftLimit)) {
+          return Usage(a + " " + value + ": the largest shift is a number of seconds from 0 to " +
+                       std::to_string(static_cast<int>(kMaxShiftLimit)));
+        }
+        options.Validation.MaxShift = shift;
       } else if (!ParseLimit(value, a == "--max-dn" ? options.Limits.MaxDnPerS
                                                     : options.Limits.MaxDtPerS)) {
         return Usage(a + " " + value + ": the limit must be a positive number, per second");
@@ -321,6 +452,29 @@ int main(int argc, char** argv) {
     }
   }
   if (options.Inputs.empty()) return Usage("no result file given; see ReportD --help");
+  const bool validate = !options.BenchLog.empty();
+  if (!validate && (!options.CriteriaName.empty() || options.MaxShiftGiven ||
+                    !options.ColumnsText.empty())) {
+    return Usage(std::string(!options.CriteriaName.empty() ? "--criteria"
+                             : options.MaxShiftGiven       ? "--max-shift"
+                                                           : "--columns") +
+                 " belongs to --validate BENCH.csv; see ReportD --help");
+  }
+  if (validate) {
+    if (options.Check || options.Csv || options.NoReport) {
+      return Usage(std::string(options.Check ? "--check" : options.Csv ? "--csv" : "--no-report") +
+                   " and --validate do not go together: give one of them");
+    }
+    if (options.Inputs.size() > 1) {
+      return Usage("--validate checks a bench log against one result file; " +
+                   std::to_string(options.Inputs.size()) + " are given");
+    }
+    const int status = Validate(options);
+    delete CommFun;
+    CommFun = nullptr;
+    return status;
+  }
+  if (!options.JsonName.empty()) options.Check = true;
   if (!options.ReportName.empty() && options.Inputs.size() > 1) {
     return Usage("-o names the report of one result file only; several get theirs beside them");
   }
@@ -340,19 +494,9 @@ int main(int argc, char** argv) {
       if (!results.back().Usable) Error(results.back().Error);
     }
     status = CheckedExitStatus(results);
-    if (!options.JsonName.empty()) {
-      const std::string json = BenchCheckJson(results, options.Limits);
-      if (options.JsonName == "-") {
-        std::fputs(json.c_str(), stdout);
-      } else {
-        TSafeFile out;
-        std::string why;
-        if (!out.Open(options.JsonName, why) || !out.Write(json.data(), json.size()) ||
-            !out.Commit(why)) {
-          Error(options.JsonName + ": the JSON file cannot be written: " + why);
-          status = kExitUnusable;
-        }
-      }
+    if (!options.JsonName.empty() &&
+        !WriteJson(options.JsonName, BenchCheckJson(results, options.Limits))) {
+      status = kExitUnusable;
     }
   } else {
     const bool csv = options.Csv || options.Inputs.size() > 1;

@@ -9,6 +9,7 @@
 #include "report/ReportParts.h"
 #include "report/SvgChart.h"
 #include "report/TimeCharts.h"
+#include "report/ValidationCharts.h"
 #include "report/Version.h"
 #include "report/ZoomScript.h"
 #include "base/Format.h"
@@ -240,9 +241,11 @@ std::string BuildHtmlReport(const stReportPage& p) {
   h += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   h += "<meta name=\"generator\" content=\"ReportD " + std::string(kReportDVersion) + "\">\n";
   h += "<title>" + EscapeXml(ReportTitle(p)) + "</title>\n";
-  h += "<style>" + Css(gears) + "</style>\n</head>\n<body>\n";
+  h += "<style>" + Css(gears) + (p.Validation ? ValidationCss() : "") +
+       "</style>\n</head>\n<body>\n";
   h += About(p);
   h += CheckTable(p.Check);
+  if (p.Validation) h += ValidationSection(p);
   h += StatisticsTables(p.Stats);
   h += TimeCharts(p);
   h += OperatingPointChart(p);

@@ -17,6 +17,8 @@
 #include "report/Statistics.h"
 #include "report/VehicleData.h"
 
+struct stValidationReport;  // report/ValidationCharts.h
+
 // Everything a report shows. Rows are a result file's (at least one), the
 // statistics and the check those of the rows for the vehicle.
 struct stReportPage {
@@ -26,6 +28,9 @@ struct stReportPage {
   const stReportInfo& Info;
   const stBenchCheck& Check;
   stBenchLimits Limits;
+  // A bench run validated against the result (ReportD --validate --report):
+  // its section follows the check; none without.
+  const stValidationReport* Validation = nullptr;
 };
 
 std::string BuildHtmlReport(const stReportPage& page);

@@ -1,0 +1,20 @@
+# embed_text(SOURCE OUTPUT SYMBOL NAME_SYMBOL NAME): writes OUTPUT, a C++
+# source that defines the character array SYMBOL with the bytes of SOURCE
+# and a NUL, and NAME_SYMBOL = NAME, the name by which messages refer to
+# it. Done when CMake configures; the build configures again when SOURCE
+# changes.
+function(embed_text source output symbol name_symbol name)
+  file(READ ${source} hex HEX)
+  string(LENGTH "${hex}" length)
+  set(bytes "")
+  if(length GREATER 0)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+    string(REGEX REPLACE "(([^,]*,){16})" "\\1\n  " bytes "${bytes}")
+  endif()
+  set(text "// Made by CMake from ${name}; edit that file, not this one.\n")
+  string(APPEND text "extern const char ${symbol}[];\nextern const char ${name_symbol}[];\n")
+  string(APPEND text "const char ${symbol}[] = {\n  ${bytes}'\\0'};\n")
+  string(APPEND text "const char ${name_symbol}[] = \"${name}\";\n")
+  file(CONFIGURE OUTPUT ${output} CONTENT "${text}" @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()

@@ -1,0 +1,342 @@
+// Reading a bench log. Loggers differ in their header names and units, so
+// the columns are matched on a base name and an optional unit; anything a
+// line could be misread as (a unit other than the one expected, two
+// candidate columns, a text where a number belongs) is refused with the
+// file and line rather than guessed.
+#include "analysis/BenchLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "input/CommFun.h"
+
+namespace {
+
+enum TQuantity { kTime = 0, kSpeed = 1, kTorque = 2 };
+const char* const kWhat[] = {"time", "engine speed", "torque"};
+const char* const kUnitText[] = {"s", "rpm", "N\u00b7m"};
+const char* const kKnownNames[] = {"time, time_s or time(s)",
+                                   "speed, speed_rpm, n, ne or engine_speed",
+                                   "torque, torque_nm, T, te, M or engine_torque"};
+
+// The base names of each quantity, lower case, and the spellings of its
+// unit with spaces, dots, middle dots, hyphens and asterisks removed.
+const std::vector<std::string> kBases[] = {
+    {"time"},
+    {"speed", "n", "ne", "engine_speed", "enginespeed", "n_engine"},
+    {"torque", "t", "te", "m", "md", "engine_torque", "enginetorque", "t_engine"}};
+const std::vector<std::string> kUnits[] = {
+    {"s", "sec"}, {"rpm", "1/min", "min1", "min^1", "u/min"}, {"nm"}};
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+    text.remove_prefix(1);
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// A unit as written, reduced for comparison: "N·m", "N-m", "Nm" and "n.m"
+// all give "nm", "min-1" gives "min1".
+std::string ReducedUnit(std::string_view unit) {
+  std::string u = Lower(unit), out;
+  for (size_t i = 0; i < u.size(); ++i) {
+    if (u.compare(i, 2, "\u00b7") == 0) {
+      ++i;
+      continue;
+    }
+    if (u[i] == ' ' || u[i] == '.' || u[i] == '-' || u[i] == '*') continue;
+    out += u[i];
+  }
+  return out;
+}
+
+bool IsUnitOf(int quantity, const std::string& reduced) {
+  const std::vector<std::string>& units = kUnits[quantity];
+  return std::find(units.begin(), units.end(), reduced) != units.end();
+}
+
+bool IsAnyUnit(const std::string& reduced) {
+  return IsUnitOf(kTime, reduced) || IsUnitOf(kSpeed, reduced) || IsUnitOf(kTorque, reduced);
+}
+
+// A header name split into its base (lower case, spaces removed) and its
+// unit: "Time [s]" is time and s, "speed_rpm" speed and rpm, "n" n and none.
+void SplitName(std::string_view name, std::string* base, std::string* unit) {
+  std::string n;
+  for (char c : Lower(name)) {
+    if (c != ' ') n += c;
+  }
+  unit->clear();
+  const char close = n.empty() ? '\0' : n.back();
+  if (close == ')' || close == ']') {
+    const size_t open = n.find_last_of(close == ')' ? '(' : '[');
+    if (open != std::string::npos && open > 0) {
+      *unit = ReducedUnit(std::string_view(n).substr(open + 1, n.size() - open - 2));
+      *base = n.substr(0, open);
+      return;
+    }
+  }
+  const size_t underscore = n.find_last_of('_');
+  if (underscore != std::string::npos && underscore > 0 &&
+      IsAnyUnit(ReducedUnit(std::string_view(n).substr(underscore + 1)))) {
+    *unit = ReducedUnit(std::string_view(n).substr(underscore + 1));
+    *base = n.substr(0, underscore);
+    return;
+  }
+  *base = n;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line, char separator) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (;;) {
+    size_t end = line.find(separator, start);
+    if (end == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return fields;
+    }
+    fields.push_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+// A decimal number and nothing else: sign, digits with an optional point,
+// optional exponent. No words (inf, nan) and no hexadecimal forms.
+bool ParseNumber(std::string_view text, double* value) {
+  if (text.empty() || text.size() > 64) return false;
+  for (char c : text) {
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) {
+      return false;
+    }
+  }
+  char buf[80];
+  std::memcpy(buf, text.data(), text.size());
+  buf[text.size()] = '\0';
+  char* end = nullptr;
+  *value = std::strtod(buf, &end);
+  return end == buf + text.size() && std::isfinite(*value);
+}
+
+std::string Num(double value) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%g", value);
+  return buf;
+}
+
+std::string Where(const std::string& file, int line) {
+  return file + ": line " + std::to_string(line) + ": ";
+}
+
+// Finds the field index of each quantity in the header. False with the
+// message in error.
+bool FindColumns(const std::vector<std::string_view>& header, const stBenchColumns& named,
+                 const std::string& where, size_t index[3], std::string* error) {
+  const std::string* names[] = {&named.Time, &named.Speed, &named.Torque};
+  const bool byUser = !named.Time.empty();
+  for (int q = 0; q < 3; ++q) {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < header.size(); ++i) {
+      const std::string_view name = Trimmed(header[i]);
+      if (byUser) {
+        if (Lower(name) == Lower(Trimmed(*names[q]))) found.push_back(i);
+        continue;
+      }
+      std::string base, unit;
+      SplitName(name, &base, &unit);
+      const std::vector<std::string>& bases = kBases[q];
+      if (std::find(bases.begin(), bases.end(), base) == bases.end()) continue;
+      if (!unit.empty() && !IsUnitOf(q, unit)) {
+        *error = where + "column " + TCommFun::Quote(name) + ": the " + kWhat[q] +
+                 " must be in " + kUnitText[q];
+        return false;
+      }
+      found.push_back(i);
+    }
+    if (found.empty()) {
+      *error = byUser ? where + "no column " + TCommFun::Quote(*names[q]) +
+                            " (named by --columns as the " + kWhat[q] + ")"
+                      : where + "no " + kWhat[q] + " column (named " + kKnownNames[q] +
+                            "); name the columns with --columns TIME,SPEED,TORQUE";
+      return false;
+    }
+    if (found.size() > 1) {
+      *error = where + "columns " + TCommFun::Quote(Trimmed(header[found[0]])) + " and " +
+               TCommFun::Quote(Trimmed(header[found[1]])) + " both name the " + kWhat[q] +
+               "; name the columns with --columns TIME,SPEED,TORQUE";
+      return false;
+    }
+    index[q] = found[0];
+  }
+  for (int a = 0; a < 3; ++a) {
+    for (int b = a + 1; b < 3; ++b) {
+      if (index[a] == index[b]) {
+        *error = where + "column " + TCommFun::Quote(Trimmed(header[index[a]])) +
+                 " cannot be both the " + kWhat[a] + " and the " + kWhat[b];
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseBenchColumns(const std::string& text, stBenchColumns* columns, std::string* error) {
+  std::vector<std::string_view> names = SplitFields(text, ',');
+  if (names.size() != 3) {
+    *error = "--columns " + text + ": give three column names, TIME,SPEED,TORQUE";
+    return false;
+  }
+  for (std::string_view n : names) {
+    if (Trimmed(n).empty()) {
+      *error = "--columns " + text + ": a column name is empty";
+      return false;
+    }
+  }
+  columns->Time = std::string(Trimmed(names[0]));
+  columns->Speed = std::string(Trimmed(names[1]));
+  columns->Torque = std::string(Trimmed(names[2]));
+  return true;
+}
+
+bool ParseBenchLog(const std::string& text, const std::string& fileName,
+                   const stBenchColumns& columns, stBenchLog* log, std::string* error) {
+  *log = stBenchLog();
+  log->FileName = fileName;
+  std::string_view all(text);
+  if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);  // a byte-order mark
+  size_t pos = 0;
+  int lineNo = 0;
+  bool haveHeader = false;
+  char separator = ',';
+  size_t index[3] = {0, 0, 0};
+  size_t needed = 0;
+  while (pos < all.size()) {
+    size_t end = all.find('\n', pos);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = all.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view content = Trimmed(line);
+    if (content.empty() || content.front() == '#') continue;
+    const std::string where = Where(fileName, lineNo);
+    if (!haveHeader) {
+      separator = line.find('\t') != std::string_view::npos ? '\t' : ',';
+      if (!FindColumns(SplitFields(line, separator), columns, where, index, error)) return false;
+      log->TimeColumn = std::string(Trimmed(SplitFields(line, separator)[index[kTime]]));
+      log->SpeedColumn = std::string(Trimmed(SplitFields(line, separator)[index[kSpeed]]));
+      log->TorqueColumn = std::string(Trimmed(SplitFields(line, separator)[index[kTorque]]));
+      needed = std::max({index[0], index[1], index[2]}) + 1;
+      haveHeader = true;
+      continue;
+    }
+    std::vector<std::string_view> fields = SplitFields(line, separator);
+    if (fields.size() < needed) {
+      *error = where + "has " + std::to_string(fields.size()) +
+               (fields.size() == 1 ? " field" : " fields") + " where the header names " +
+               std::to_string(needed) + " or more";
+      return false;
+    }
+    const std::string* names[] = {&log->TimeColumn, &log->SpeedColumn, &log->TorqueColumn};
+    double value[3];
+    for (int q = 0; q < 3; ++q) {
+      const std::string_view field = Trimmed(fields[index[q]]);
+      if (!ParseNumber(field, &value[q])) {
+        *error = where + "column " + TCommFun::Quote(*names[q]) + ": " + TCommFun::Quote(field) +
+                 " is not a number";
+        return false;
+      }
+    }
+    if (!log->Time.empty()) {
+      const double last = log->Time.back();
+      const std::string before = "the time " + Num(last) + " s of line " +
+                                 std::to_string(log->LineNo.back());
+      if (value[kTime] < last) {
+        *error = where + "time " + Num(value[kTime]) + " s lies before " + before;
+        return false;
+      }
+      if (value[kTime] == last) {
+        *error = where + "time " + Num(value[kTime]) + " s repeats " + before;
+        return false;
+      }
+      if (value[kTime] - last > kBenchLogMaxGap) {
+        *error = where + "a gap of " + Num(value[kTime] - last) + " s after " + before +
+                 "; the log needs a sample at least every " + Num(kBenchLogMaxGap) + " s";
+        return false;
+      }
+    }
+    log->Time.push_back(value[kTime]);
+    log->Speed.push_back(value[kSpeed]);
+    log->Torque.push_back(value[kTorque]);
+    log->LineNo.push_back(lineNo);
+  }
+  if (!haveHeader) {
+    *error = fileName + ": holds no header line; a bench log starts with a line naming its "
+                        "columns (time_s,speed_rpm,torque_nm)";
+    return false;
+  }
+  if (log->Time.size() < kBenchLogMinPoints) {
+    *error = fileName + ": holds " + std::to_string(log->Time.size()) +
+             (log->Time.size() == 1 ? " sample" : " samples") + "; at least " +
+             std::to_string(kBenchLogMinPoints) + " are needed";
+    return false;
+  }
+  std::vector<double> steps;
+  steps.reserve(log->Time.size() - 1);
+  for (size_t i = 1; i < log->Time.size(); ++i) steps.push_back(log->Time[i] - log->Time[i - 1]);
+  std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+  log->MedianStep = steps[steps.size() / 2];
+  if (log->MedianStep > 1 + 1e-9) {
+    *error = fileName + ": the usual step between samples is " + Num(log->MedianStep) +
+             " s (the median); a bench log needs 1 s or less, a rate of 1 Hz or more";
+    return false;
+  }
+  return true;
+}
+
+bool ReadBenchLog(const std::string& fileName, const stBenchColumns& columns, stBenchLog* log,
+                  std::string* error) {
+  std::string content, why;
+  if (!TCommFun::ReadWholeFile(fileName, content, why)) {
+    *error = fileName + ": cannot be read: " + why;
+    return false;
+  }
+  return ParseBenchLog(content, fileName, columns, log, error);
+}
+
+bool SampleBenchLog(const stBenchLog& log, double t, size_t* index, double* speed,
+                    double* torque) {
+  const std::vector<double>& time = log.Time;
+  if (time.empty() || !(t >= time.front()) || !(t <= time.back())) return false;
+  size_t i = std::min(*index, time.size() - 1);
+  if (time[i] > t) i = 0;  // a walk that went back in time starts again
+  while (i + 1 < time.size() && time[i + 1] <= t) ++i;
+  *index = i;
+  if (time[i] == t || i + 1 == time.size()) {
+    *speed = log.Speed[i];
+    *torque = log.Torque[i];
+    return true;
+  }
+  const double f = (t - time[i]) / (time[i + 1] - time[i]);
+  *speed = log.Speed[i] + (log.Speed[i + 1] - log.Speed[i]) * f;
+  *torque = log.Torque[i] + (log.Torque[i + 1] - log.Torque[i]) * f;
+  return true;
+}

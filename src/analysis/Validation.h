@@ -1,0 +1,121 @@
+// The validation of a bench run against the cycle it was given: did the
+// engine test bench follow the result file? The bench's feedback (engine
+// speed and torque from its log) is regressed on the reference (the result
+// file's lines) for engine speed, torque and power, after one common time
+// shift of the whole feedback, and the regressions' slope, intercept,
+// standard error of estimate and coefficient of determination are judged
+// against the criteria (ValidationCriteria.h).
+//
+// The reference is every line of the result: its trace time (Seconds), Ne
+// and Te; a line whose torque is M is motoring, its torque unknown but
+// negative. Power is torque times angular speed, in kW with the exact π.
+// The feedback of a line is the log's, linearly interpolated, at the
+// line's time plus the shift; a line whose shifted time lies outside the
+// log has no feedback and is used nowhere (counted as outside the log).
+//
+// Points left out, when the criteria switch the rule on:
+//   motoring  the reference torque is negative (M): torque and power;
+//   idle      the reference is at idle (Ne at Nidle as printed, torque 0)
+//             and the feedback torque lies within the rule's band around
+//             the reference torque: speed and power.
+//
+// The shift is searched in 0.1 s steps from −max to +max for the largest
+// r² of speed plus r² of torque (the statistics reported, omissions
+// applied); a tie goes to the smaller shift, a positive one first. A
+// positive shift means the bench followed late.
+//
+// Work: the positive work of the reference and of the feedback over the
+// lines, trapezoids over the reference lines' times, power taken as 0
+// where it is negative and on motoring lines; only steps between two lines
+// that both have feedback count, for both works.
+#ifndef CONVERTD_ANALYSIS_VALIDATION_H_
+#define CONVERTD_ANALYSIS_VALIDATION_H_
+
+#include <string>
+#include <vector>
+
+#include "analysis/BenchLog.h"
+#include "analysis/Regression.h"
+#include "analysis/ValidationCriteria.h"
+#include "context/Records.h"
+#include "output/ResultRow.h"
+
+// The engine facts the criteria refer to, as plain values.
+struct stValidationEngine {
+  double IdleSpeed = 0;     // rpm, warm idle (Nidle)
+  double MaxTestSpeed = 0;  // rpm, the 100 % of N_norm (Nrate without its fraction)
+  std::vector<MAX_TORQUE> FullLoad;  // the full-load curve, ascending Ne
+};
+
+struct stValidationOptions {
+  double MaxShift = 5;  // s, the search runs from -MaxShift to +MaxShift
+};
+const double kMaxShiftLimit = 600;  // s, the largest --max-shift accepted
+
+// One criterion applied: the limits in the quantity's unit.
+struct stCriterionCheck {
+  stCriterion Criterion;
+  double Value = 0;      // the statistic (NaN when not determined)
+  double Min = 0, Max = 0;  // absolute limits, where Criterion has them
+  double BasisValue = 0;    // the basis in the quantity's unit, 0 for none
+  bool Pass = false;
+  // How far inside the limits the value lies, in the statistic's unit: the
+  // distance to the nearer limit, negative outside. NaN when not determined.
+  double Margin = 0;
+};
+
+struct stQuantityValidation {
+  stRegression Fit;  // Fit.Points: the points used
+  std::vector<stCriterionCheck> Checks;  // the criteria of this quantity, in order
+  bool Pass = true;  // every check passes
+};
+
+// A line of the reference with its feedback, for charts.
+struct stValidationPoint {
+  double Time = 0;           // s, the reference's
+  double RefSpeed = 0, RefTorque = 0, RefPower = 0;  // torque and power 0 when motoring
+  bool Motoring = false;
+  bool Idle = false;         // the reference is at idle
+  bool HasFeedback = false;  // false: outside the log
+  double Speed = 0, Torque = 0, Power = 0;  // the feedback, when HasFeedback
+  bool UseSpeed = false, UseTorque = false, UsePower = false;  // in the regressions
+};
+
+struct stValidation {
+  // The engine's reference values, in rpm, N·m, kW.
+  double IdleSpeed = 0, MaxTestSpeed = 0, MaxMappedTorque = 0, MaxMappedPower = 0;
+  double MaxPowerSpeed = 0;  // rpm, where the curve gives MaxMappedPower
+  double MaxShift = 0;
+  double Shift = 0;          // s, the shift found
+  stQuantityValidation Quantity[3];  // speed, torque, power
+  bool Pass = false;         // every criterion passes
+  size_t Lines = 0;          // reference lines
+  size_t OutsideLog = 0;     // lines without feedback at the shift
+  size_t MotoringOmitted = 0;  // lines whose torque and power are left out
+  size_t IdleOmitted = 0;      // lines whose speed and power are left out
+  double ReferenceWork = 0;  // kWh
+  double FeedbackWork = 0;   // kWh
+  double WorkDifference = 0; // %, feedback against reference; NaN without reference work
+  std::vector<stValidationPoint> Points;  // one per reference line, at the shift
+};
+
+// Validates the log against rows (a result's lines, ascending Seconds, at
+// least one) for engine with criteria. False, with the reason in error,
+// when the input cannot be validated: the full-load curve gives no
+// positive torque, or the log does not cover the cycle to within the
+// largest shift (it starts later than the first line's time plus MaxShift
+// or ends before the last line's time minus MaxShift).
+bool ValidateBenchRun(const std::vector<stResultRow>& rows, const stValidationEngine& engine,
+                      const stBenchLog& log, const stValidationCriteria& criteria,
+                      const stValidationOptions& options, stValidation* validation,
+                      std::string* error);
+
+// The largest power of the full-load curve, kW, and its engine speed: on
+// each straight segment the power is a parabola, so its top may lie
+// between two points.
+double MaxCurvePower(const std::vector<MAX_TORQUE>& curve, double* atSpeed);
+
+// Power in kW of torque (N·m) at engine speed (rpm).
+double PowerKw(double torque, double speed);
+
+#endif  // CONVERTD_ANALYSIS_VALIDATION_H_

@@ -1,0 +1,265 @@
+// Reading a criteria file. Every mistake is reported with its line: a
+// criterion misread would pass or fail a bench run on a limit nobody set.
+#include "analysis/ValidationCriteria.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "input/CommFun.h"
+
+namespace {
+
+const char* const kQuantities[] = {"speed", "torque", "power"};
+const char* const kStatistics[] = {"slope", "intercept", "see", "r2"};
+const char* const kBases[] = {"", "idle_speed", "max_test_speed", "max_mapped_torque",
+                              "max_mapped_power"};
+const char kHeader[] = "quantity,statistic,min,max,basis";
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::vector<std::string_view> SplitCommas(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) {
+      fields.push_back(Trimmed(line.substr(start)));
+      return fields;
+    }
+    fields.push_back(Trimmed(line.substr(start, comma - start)));
+    start = comma + 1;
+  }
+}
+
+int IndexOf(const char* const* names, int count, std::string_view name) {
+  for (int i = 0; i < count; ++i) {
+    if (Lower(name) == names[i]) return i;
+  }
+  return -1;
+}
+
+// An optional limit: empty, or a decimal number.
+bool ParseLimit(std::string_view text, bool* has, double* value) {
+  *has = !text.empty();
+  if (!*has) return true;
+  size_t used = 0;
+  *value = TCommFun::StrToValue(text, used);
+  return used == text.size() && std::isfinite(*value);
+}
+
+// The bases a quantity's limits may refer to.
+bool BasisFits(int quantity, int basis) {
+  switch (basis) {
+    case kAbsolute: return true;
+    case kIdleSpeed:
+    case kMaxTestSpeed: return quantity == kSpeedQuantity;
+    case kMaxMappedTorque: return quantity == kTorqueQuantity;
+    case kMaxMappedPower: return quantity == kPowerQuantity;
+  }
+  return false;
+}
+
+const char* const kQuantityBases[] = {"idle_speed or max_test_speed", "max_mapped_torque",
+                                      "max_mapped_power"};
+
+}  // namespace
+
+const char* QuantityName(int quantity) { return kQuantities[quantity]; }
+const char* StatisticName(int statistic) { return kStatistics[statistic]; }
+const char* BasisName(int basis) { return kBases[basis]; }
+
+bool ParseValidationCriteria(const std::string& text, const std::string& fileName,
+                             stValidationCriteria* criteria, std::string* error) {
+  *criteria = stValidationCriteria();
+  criteria->FileName = fileName;
+  std::string_view all(text);
+  if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);
+  bool header = false, source = false;
+  int lineNo = 0;
+  // The line of each quantity and statistic given so far, for repeats.
+  int seen[3][4] = {};
+  size_t pos = 0;
+  while (pos < all.size()) {
+    size_t end = all.find('\n', pos);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = Trimmed(all.substr(pos, end - pos));
+    pos = end + 1;
+    ++lineNo;
+    if (line.empty() || line.front() == '#') continue;
+    const std::string where = fileName + ": line " + std::to_string(lineNo) + ": ";
+    if (Lower(line.substr(0, 7)) == "source,") {
+      if (source) {
+        *error = where + "a second source line";
+        return false;
+      }
+      criteria->Source = std::string(Trimmed(line.substr(7)));
+      if (criteria->Source.empty()) {
+        *error = where + "the source line names no source";
+        return false;
+      }
+      source = true;
+      continue;
+    }
+    std::vector<std::string_view> f = SplitCommas(line);
+    if (!header) {
+      std::string joined;
+      for (size_t i = 0; i < f.size(); ++i) joined += (i ? "," : "") + Lower(f[i]);
+      if (joined != kHeader) {
+        *error = where + TCommFun::Quote(line) + " is not the header line " + kHeader +
+                 " (after an optional source line)";
+        return false;
+      }
+      header = true;
+      continue;
+    }
+    if (f.size() != 5) {
+      *error = where + "has " + std::to_string(f.size()) +
+               (f.size() == 1 ? " field" : " fields") + " where a criterion has 5: " + kHeader;
+      return false;
+    }
+    const int basis = IndexOf(kBases, 5, f[4]);
+    if (basis < 0) {
+      *error = where + "basis " + TCommFun::Quote(f[4]) +
+               " is none of idle_speed, max_test_speed, max_mapped_torque, max_mapped_power "
+               "(or empty for a plain value)";
+      return false;
+    }
+    bool hasMin = false, hasMax = false;
+    double min = 0, max = 0;
+    if (!ParseLimit(f[2], &hasMin, &min) || !ParseLimit(f[3], &hasMax, &max)) {
+      *error = where + TCommFun::Quote(ParseLimit(f[2], &hasMin, &min) ? f[3] : f[2]) +
+               " is not a number (a limit may also be left empty)";
+      return false;
+    }
+    if (hasMin && hasMax && min > max) {
+      *error = where + "the lower limit " + std::string(f[2]) + " lies above the upper limit " +
+               std::string(f[3]);
+      return false;
+    }
+    const std::string quantity = Lower(f[0]);
+    if (quantity == "motoring" || quantity == "idle") {
+      stOmissionRule& rule = quantity == "motoring" ? criteria->Motoring : criteria->Idle;
+      if (Lower(f[1]) != "omit") {
+        *error = where + "the statistic of a " + quantity + " row is omit";
+        return false;
+      }
+      if (rule.On) {
+        *error = where + "repeats the " + quantity + " rule of line " +
+                 std::to_string(rule.LineNo);
+        return false;
+      }
+      if (quantity == "motoring" && (hasMin || hasMax || basis != kAbsolute)) {
+        *error = where + "the motoring rule takes no limits: motoring,omit,,,";
+        return false;
+      }
+      if (quantity == "idle" && (!hasMin || !hasMax)) {
+        *error = where + "the idle rule needs the band of the feedback torque around the "
+                         "reference torque: idle,omit,-2,2,max_mapped_torque";
+        return false;
+      }
+      if (quantity == "idle" && !BasisFits(kTorqueQuantity, basis)) {
+        *error = where + "the idle rule's band is of torque: its basis is max_mapped_torque "
+                         "or empty (N\u00b7m)";
+        return false;
+      }
+      rule.On = true;
+      rule.Min = min;
+      rule.Max = max;
+      rule.Basis = basis;
+      rule.LineNo = lineNo;
+      continue;
+    }
+    stCriterion c;
+    c.Quantity = IndexOf(kQuantities, 3, f[0]);
+    if (c.Quantity < 0) {
+      *error = where + "quantity " + TCommFun::Quote(f[0]) +
+               " is none of speed, torque, power (or the rows motoring and idle)";
+      return false;
+    }
+    c.Statistic = IndexOf(kStatistics, 4, f[1]);
+    if (c.Statistic < 0) {
+      *error = where + "statistic " + TCommFun::Quote(f[1]) +
+               " is none of slope, intercept, see, r2";
+      return false;
+    }
+    if (!hasMin && !hasMax) {
+      *error = where + "gives neither a lower nor an upper limit";
+      return false;
+    }
+    if ((c.Statistic == kSlope || c.Statistic == kR2) && basis != kAbsolute) {
+      *error = where + "the " + kStatistics[c.Statistic] +
+               " is a plain number: leave its basis empty";
+      return false;
+    }
+    if (!BasisFits(c.Quantity, basis)) {
+      *error = where + "the basis of a " + kQuantities[c.Quantity] + " limit is " +
+               kQuantityBases[c.Quantity] + ", or empty for a plain value";
+      return false;
+    }
+    int& earlier = seen[c.Quantity][c.Statistic];
+    if (earlier != 0) {
+      *error = where + "repeats the " + kQuantities[c.Quantity] + " " +
+               kStatistics[c.Statistic] + " of line " + std::to_string(earlier);
+      return false;
+    }
+    earlier = lineNo;
+    c.HasMin = hasMin;
+    c.HasMax = hasMax;
+    c.Min = min;
+    c.Max = max;
+    c.Basis = basis;
+    c.LineNo = lineNo;
+    criteria->Criteria.push_back(c);
+  }
+  if (!source) {
+    *error = fileName + ": has no source line (source,WHERE THE CRITERIA COME FROM)";
+    return false;
+  }
+  if (criteria->Criteria.empty()) {
+    *error = fileName + ": holds no criterion below its header line " + kHeader;
+    return false;
+  }
+  return true;
+}
+
+bool ReadValidationCriteria(const std::string& fileName, stValidationCriteria* criteria,
+                            std::string* error) {
+  std::string content, why;
+  if (!TCommFun::ReadWholeFile(fileName, content, why)) {
+    *error = fileName + ": cannot be read: " + why;
+    return false;
+  }
+  return ParseValidationCriteria(content, fileName, criteria, error);
+}
+
+const stValidationCriteria& DefaultValidationCriteria() {
+  static const stValidationCriteria criteria = [] {
+    stValidationCriteria c;
+    std::string error;
+    if (!ParseValidationCriteria(kDefaultValidationCriteriaText, kDefaultValidationCriteriaName,
+                                 &c, &error)) {
+      // Only a broken build gets here: the tests read the same file.
+      std::fprintf(stderr, "the built-in validation criteria: %s\n", error.c_str());
+      std::abort();
+    }
+    return c;
+  }();
+  return criteria;
+}

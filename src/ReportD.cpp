@@ -310,16 +310,6 @@ bool WriteJson(const std::string& name, const std::string& json) {
   return true;
 }
 
-// The engine facts the validation refers to, from the vehicle of the
-// result: Nidle, the 100 % of N_norm and the full-load curve.
-stValidationEngine ValidationEngine(const stReportVehicle& vehicle) {
-  stValidationEngine engine;
-  engine.IdleSpeed = vehicle.Nidle;
-  engine.MaxTestSpeed = vehicle.MaxNe;
-  engine.FullLoad.assign(vehicle.Curve.begin(), vehicle.Curve.end());
-  return engine;
-}
-
 // --validate: the bench log against the one RESULT. Returns the exit
 // status: 0 pass, 1 fail, 3 unusable input (the reason on standard error,
 // and in the JSON when asked for).
@@ -339,7 +329,8 @@ int Validate(const stOptions& options) {
   }
   ok = ok && Load(input, loaded, error);
   ok = ok && ReadBenchLog(options.BenchLog, options.Columns, &log, &error);
-  ok = ok && ValidateBenchRun(loaded.Rows, ValidationEngine(loaded.Vehicle), log, criteria,
+  const stValidationEngine engine = ValidationEngine(loaded.Vehicle.Vehicle, loaded.Vehicle.Curve);
+  ok = ok && ValidateBenchRun(loaded.Rows, engine, log, criteria,
                               options.Validation, &validation, &error);
   if (!ok) {
     Error(error);
@@ -361,7 +352,8 @@ int Validate(const stOptions& options) {
   }
   if (options.WithReport || !options.ReportName.empty()) {
     stReportInfo info = GatherReportInfo(loaded.Result, loaded.Vehicle);
-    stBenchCheck check = CheckForBench(loaded.Rows, loaded.Vehicle, loaded.Stats, options.Limits);
+    stBenchCheck check = CheckForBench(loaded.Rows, loaded.Vehicle.Vehicle, loaded.Vehicle.Curve,
+                                       loaded.Stats, options.Limits);
     stValidationReport report{validation, criteria, log};
     if (!WriteHtml(loaded, info, check, options, error, &report)) {
       Error(error);

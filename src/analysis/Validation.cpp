@@ -237,3 +237,11 @@ bool ValidateBenchRun(const std::vector<stResultRow>& rows, const stValidationEn
                          : kNan;
   return true;
 }
+
+stValidationEngine ValidationEngine(const stVehicle& vehicle, const stCurve& curve) {
+  stValidationEngine engine;
+  engine.IdleSpeed = vehicle.Nidle;
+  engine.MaxTestSpeed = vehicle.MaxNe;
+  engine.FullLoad.assign(curve.Points.begin(), curve.Points.end());
+  return engine;
+}

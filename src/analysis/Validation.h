@@ -38,6 +38,8 @@
 #include "analysis/Regression.h"
 #include "analysis/ValidationCriteria.h"
 #include "context/Records.h"
+#include "model/Curve.h"
+#include "model/Vehicle.h"
 #include "output/ResultRow.h"
 
 // The engine facts the criteria refer to, as plain values.
@@ -46,6 +48,10 @@ struct stValidationEngine {
   double MaxTestSpeed = 0;  // rpm, the 100 % of N_norm (Nrate without its fraction)
   std::vector<MAX_TORQUE> FullLoad;  // the full-load curve, ascending Ne
 };
+
+// The engine facts of a vehicle and its full-load curve: Nidle, the 100 %
+// of N_norm (MaxNe) and the curve.
+stValidationEngine ValidationEngine(const stVehicle& vehicle, const stCurve& curve);
 
 struct stValidationOptions {
   double MaxShift = 5;  // s, the search runs from -MaxShift to +MaxShift

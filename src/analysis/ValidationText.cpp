@@ -11,7 +11,7 @@ const char* const kStatisticTitles[] = {"slope a1", "intercept a0", "SEE", "r\u0
 const char* const kBasisTitles[] = {"", "idle speed", "max. test speed", "max. mapped torque",
                                     "max. mapped power"};
 
-std::string Fmt(const char* format, double value) {
+std::string Format(const char* format, double value) {
   char buf[64];
   std::snprintf(buf, sizeof buf, format, value);
   return buf;
@@ -21,8 +21,8 @@ std::string Fmt(const char* format, double value) {
 // unit for intercept and SEE.
 std::string Value(double value, int quantity, int statistic) {
   if (std::isnan(value)) return "none";
-  if (statistic == kSlope || statistic == kR2) return Fmt("%.4f", value);
-  return Fmt(quantity == 2 ? "%.3f" : "%.2f", value) + " " + kUnits[quantity];
+  if (statistic == kSlope || statistic == kR2) return Format("%.4f", value);
+  return Format(quantity == 2 ? "%.3f" : "%.2f", value) + " " + kUnits[quantity];
 }
 
 std::string Limit(const stCriterionCheck& c) {
@@ -32,19 +32,19 @@ std::string Limit(const stCriterionCheck& c) {
   const std::string unit = plain ? "" : std::string(" ") + kUnits[k.Quantity];
   std::string text;
   if (k.HasMin && k.HasMax) {
-    text = Fmt(format, c.Min) + " to " + Fmt(format, c.Max) + unit;
+    text = Format(format, c.Min) + " to " + Format(format, c.Max) + unit;
   } else if (k.HasMin) {
-    text = "at least " + Fmt(format, c.Min) + unit;
+    text = "at least " + Format(format, c.Min) + unit;
   } else {
-    text = "at most " + Fmt(format, c.Max) + unit;
+    text = "at most " + Format(format, c.Max) + unit;
   }
   if (k.Basis != kAbsolute) {
     std::string percent;
     if (k.HasMin && k.HasMax) {
-      percent = k.Min == -k.Max ? "\u00b1" + Fmt("%g", k.Max)
-                                : Fmt("%g", k.Min) + " to " + Fmt("%g", k.Max);
+      percent = k.Min == -k.Max ? "\u00b1" + Format("%g", k.Max)
+                                : Format("%g", k.Min) + " to " + Format("%g", k.Max);
     } else {
-      percent = Fmt("%g", k.HasMin ? k.Min : k.Max);
+      percent = Format("%g", k.HasMin ? k.Min : k.Max);
     }
     text += " (" + percent + " % of " + kBasisTitles[k.Basis] + ")";
   }
@@ -87,7 +87,7 @@ std::vector<stValidationRow> ValidationRows(const stValidation& v) {
 }
 
 std::string ShiftText(double shift) {
-  std::string text = Fmt("%+.1f s", shift);
+  std::string text = Format("%+.1f s", shift);
   return text == "-0.0 s" || text == "+0.0 s" ? "0.0 s" : text;
 }
 
@@ -121,17 +121,17 @@ std::string ValidationText(const stValidation& v, const stValidationCriteria& cr
   std::string s = "Validation of the bench run " + log.FileName + " against " + resultName +
                   "\n";
   s += "  bench log: " + Plural(log.Time.size(), "sample", "samples") + " from " +
-       Fmt("%g", log.Time.front()) + " s to " + Fmt("%g", log.Time.back()) + " s, every " +
-       Fmt("%g", log.MedianStep) + " s (columns " + log.TimeColumn + ", " + log.SpeedColumn +
+       Format("%g", log.Time.front()) + " s to " + Format("%g", log.Time.back()) + " s, every " +
+       Format("%g", log.MedianStep) + " s (columns " + log.TimeColumn + ", " + log.SpeedColumn +
        ", " + log.TorqueColumn + ")\n";
   s += "  criteria:  " + criteria.FileName + ": " + criteria.Source + "\n";
-  s += "  engine:    idle speed " + Fmt("%g", v.IdleSpeed) + " rpm, max. test speed " +
-       Fmt("%g", v.MaxTestSpeed) + " rpm (Nrate), max. mapped torque " +
-       Fmt("%g", v.MaxMappedTorque) + " N\u00b7m, max. mapped power " +
-       Fmt("%.1f", v.MaxMappedPower) + " kW at " + Fmt("%.0f", v.MaxPowerSpeed) + " rpm\n";
+  s += "  engine:    idle speed " + Format("%g", v.IdleSpeed) + " rpm, max. test speed " +
+       Format("%g", v.MaxTestSpeed) + " rpm (Nrate), max. mapped torque " +
+       Format("%g", v.MaxMappedTorque) + " N\u00b7m, max. mapped power " +
+       Format("%.1f", v.MaxMappedPower) + " kW at " + Format("%.0f", v.MaxPowerSpeed) + " rpm\n";
   s += "  shift:     " + ShiftText(v.Shift) + " (the feedback taken " +
        (v.Shift < 0 ? "earlier" : "later") + " than the reference; searched from " +
-       Fmt("-%g", v.MaxShift) + " s to " + Fmt("+%g", v.MaxShift) + " s in 0.1 s steps)\n\n";
+       Format("-%g", v.MaxShift) + " s to " + Format("+%g", v.MaxShift) + " s in 0.1 s steps)\n\n";
 
   const std::vector<stValidationRow> rows = ValidationRows(v);
   size_t w[5] = {8, 9, 5, 5, 6};
@@ -157,9 +157,9 @@ std::string ValidationText(const stValidation& v, const stValidationCriteria& cr
        std::to_string(v.Quantity[2].Fit.Points) + " of " + std::to_string(v.Lines) +
        " lines\n";
   s += "  omitted:   " + OmittedText(v) + "\n";
-  s += "  work:      reference " + Fmt("%.3f", v.ReferenceWork) + " kWh, feedback " +
-       Fmt("%.3f", v.FeedbackWork) + " kWh, difference " +
-       (std::isnan(v.WorkDifference) ? std::string("none") : Fmt("%+.2f %%", v.WorkDifference)) +
+  s += "  work:      reference " + Format("%.3f", v.ReferenceWork) + " kWh, feedback " +
+       Format("%.3f", v.FeedbackWork) + " kWh, difference " +
+       (std::isnan(v.WorkDifference) ? std::string("none") : Format("%+.2f %%", v.WorkDifference)) +
        " (positive work, motoring excluded)\n";
   s += "  result:    " + ValidationVerdict(v) + "\n";
   return s;

@@ -36,7 +36,7 @@ std::string VerdictTable(const stValidationReport& r) {
                   EscapeXml(BaseName(r.Log.FileName)) + ": " +
                   (v.Pass ? "passes" : "fails") + " the validation</h2>\n";
   h += "<p class=\"note\">" + EscapeXml(ValidationVerdict(v)) + ". Feedback shifted by " +
-       EscapeXml(ShiftText(v.Shift)) + " (searched within \u00b1" + Fmt("%g", v.MaxShift) +
+       EscapeXml(ShiftText(v.Shift)) + " (searched within \u00b1" + Format("%g", v.MaxShift) +
        " s); criteria: " + EscapeXml(r.Criteria.Source) + " (" +
        EscapeXml(r.Criteria.FileName) + ").</p>\n";
   h += "<table class=\"checks\">\n<tr><th>result</th><th>quantity</th><th>statistic</th>"
@@ -54,9 +54,9 @@ std::string VerdictTable(const stValidationReport& r) {
        std::to_string(v.Quantity[1].Fit.Points) + ", power " +
        std::to_string(v.Quantity[2].Fit.Points) + " of " + std::to_string(v.Lines) +
        " lines. Omitted: " + EscapeXml(OmittedText(v)) + ". Positive work: reference " +
-       Fmt("%.3f kWh", v.ReferenceWork) + ", feedback " + Fmt("%.3f kWh", v.FeedbackWork) +
+       Format("%.3f kWh", v.ReferenceWork) + ", feedback " + Format("%.3f kWh", v.FeedbackWork) +
        (std::isnan(v.WorkDifference) ? std::string()
-                                      : " (" + Fmt("%+.2f %%", v.WorkDifference) + ")") +
+                                      : " (" + Format("%+.2f %%", v.WorkDifference) + ")") +
        ".</p>\n";
   return h + "</section>\n";
 }
@@ -92,8 +92,8 @@ std::string Scatter(const stValidation& v, int q) {
                   "vfit");
   }
   std::string caption = std::string(kTitles[q]) + ": " +
-                        (fit.Valid ? Fmt("a1 %.4f", fit.Slope) + Fmt(", a0 %.2f", fit.Intercept) +
-                                         Fmt(", r\u00b2 %.4f", fit.R2)
+                        (fit.Valid ? Format("a1 %.4f", fit.Slope) + Format(", a0 %.2f", fit.Intercept) +
+                                         Format(", r\u00b2 %.4f", fit.R2)
                                    : std::string("no regression"));
   return "<div><div class=\"legend\">" + EscapeXml(caption) + "</div>\n" +
          chart.Render("Validation " + std::string(kTitles[q]) + " feedback against reference") +
@@ -135,8 +135,8 @@ std::string TimeChart(const stValidationReport& r, int q) {
     }
   }
   if (q == 0) {
-    chart.AddHorizontal(v.IdleSpeed, "refline", "idle " + Fmt("%g", v.IdleSpeed));
-    chart.AddHorizontal(v.MaxTestSpeed, "refline", "Nrate " + Fmt("%g", v.MaxTestSpeed));
+    chart.AddHorizontal(v.IdleSpeed, "refline", "idle " + Format("%g", v.IdleSpeed));
+    chart.AddHorizontal(v.MaxTestSpeed, "refline", "Nrate " + Format("%g", v.MaxTestSpeed));
   }
   chart.AddLine(ReduceMinMax(reference, x.Min, x.Max, chart.PlotWidth()), "vref");
   chart.AddLine(ReduceMinMax(feedback, x.Min, x.Max, chart.PlotWidth()), "vfb");

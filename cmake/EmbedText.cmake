@@ -18,3 +18,26 @@ function(embed_text source output symbol name_symbol name)
   file(CONFIGURE OUTPUT ${output} CONTENT "${text}" @ONLY)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
 endfunction()
+
+# embed_asset(SOURCE OUTPUT SYMBOL KIND): embed_text of the report's script
+# (KIND js) or a style sheet (KIND css) as the page takes it. The comment at
+# the top of the file, which states the file's contract for its readers, is
+# not built in: for js the leading lines that begin with //, for css the
+# leading /* */ comment; a style sheet is built in as one line, its line
+# ends dropped (the rules are written one per line for reading).
+function(embed_asset source output symbol kind)
+  file(READ ${source} text)
+  if(kind STREQUAL "js")
+    string(REGEX REPLACE "^(//[^\n]*\n)+" "" text "${text}")
+  elseif(kind STREQUAL "css")
+    string(REGEX REPLACE "^/\\*([^*]|\\*+[^*/])*\\*+/\n" "" text "${text}")
+    string(REPLACE "\n" "" text "${text}")
+  else()
+    message(FATAL_ERROR "embed_asset: KIND is js or css, not ${kind}")
+  endif()
+  get_filename_component(name ${source} NAME)
+  set(stripped ${output}.${name})
+  file(WRITE ${stripped} "${text}")
+  embed_text(${stripped} ${output} ${symbol} ${symbol}Name src/report/assets/${name})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()

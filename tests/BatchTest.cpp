@@ -8,7 +8,7 @@
 
 #include "TestUtil.h"
 #include "batch/Batch.h"
-#include "report/Statistics.h"
+#include "analysis/Statistics.h"
 
 namespace {
 

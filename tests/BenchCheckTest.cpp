@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "TestUtil.h"
-#include "report/BenchCheck.h"
+#include "analysis/BenchCheck.h"
 #include "report/VehicleData.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "TestUtil.h"
 #include "output/FollowWarning.h"
 #include "library/Conversion.h"
-#include "report/Statistics.h"
+#include "analysis/Statistics.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <regex>
 
 #include "TestUtil.h"
-#include "report/BenchCheck.h"
+#include "analysis/BenchCheck.h"
 #include "report/CycleData.h"
 #include "report/GearColours.h"
 #include "report/LabelLayout.h"

@@ -9,7 +9,7 @@
 
 #include "TestUtil.h"
 #include "output/ResultLine.h"
-#include "report/Statistics.h"
+#include "analysis/Statistics.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "TestUtil.h"
 #include "output/ResultLine.h"
 #include "report/ResultData.h"
-#include "report/Statistics.h"
+#include "analysis/Statistics.h"
 #include "report/TraceTimes.h"
 #include "library/Conversion.h"
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/Format.h"
 #include "input/CommFun.h"
 
 namespace {
@@ -132,12 +133,6 @@ bool ParseNumber(std::string_view text, double* value) {
   char* end = nullptr;
   *value = std::strtod(buf, &end);
   return end == buf + text.size() && std::isfinite(*value);
-}
-
-std::string Num(double value) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%g", value);
-  return buf;
 }
 
 std::string Where(const std::string& file, int line) {
@@ -267,19 +262,19 @@ bool ParseBenchLog(const std::string& text, const std::string& fileName,
     }
     if (!log->Time.empty()) {
       const double last = log->Time.back();
-      const std::string before = "the time " + Num(last) + " s of line " +
+      const std::string before = "the time " + ShortNumber(last) + " s of line " +
                                  std::to_string(log->LineNo.back());
       if (value[kTime] < last) {
-        *error = where + "time " + Num(value[kTime]) + " s lies before " + before;
+        *error = where + "time " + ShortNumber(value[kTime]) + " s lies before " + before;
         return false;
       }
       if (value[kTime] == last) {
-        *error = where + "time " + Num(value[kTime]) + " s repeats " + before;
+        *error = where + "time " + ShortNumber(value[kTime]) + " s repeats " + before;
         return false;
       }
       if (value[kTime] - last > kBenchLogMaxGap) {
-        *error = where + "a gap of " + Num(value[kTime] - last) + " s after " + before +
-                 "; the log needs a sample at least every " + Num(kBenchLogMaxGap) + " s";
+        *error = where + "a gap of " + ShortNumber(value[kTime] - last) + " s after " + before +
+                 "; the log needs a sample at least every " + ShortNumber(kBenchLogMaxGap) + " s";
         return false;
       }
     }
@@ -305,7 +300,7 @@ bool ParseBenchLog(const std::string& text, const std::string& fileName,
   std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
   log->MedianStep = steps[steps.size() / 2];
   if (log->MedianStep > 1 + 1e-9) {
-    *error = fileName + ": the usual step between samples is " + Num(log->MedianStep) +
+    *error = fileName + ": the usual step between samples is " + ShortNumber(log->MedianStep) +
              " s (the median); a bench log needs 1 s or less, a rate of 1 Hz or more";
     return false;
   }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "base/Format.h"
+
 namespace {
 
 const double kPi = 3.14159265358979323846;
@@ -12,12 +14,6 @@ const double kNan = std::numeric_limits<double>::quiet_NaN();
 // A result file prints engine speeds with one decimal: a line is at idle
 // when its printed speed is Nidle's.
 const double kPrintedSpeedTolerance = 0.05 + 1e-9;
-
-std::string Num(double value) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%g", value);
-  return buf;
-}
 
 double BasisValue(const stValidation& v, int basis) {
   switch (basis) {
@@ -156,15 +152,15 @@ bool ValidateBenchRun(const std::vector<stResultRow>& rows, const stValidationEn
   }
   const double first = rows.front().Seconds, last = rows.back().Seconds;
   if (log.Time.front() > first + options.MaxShift) {
-    *error = log.FileName + ": the log starts at " + Num(log.Time.front()) +
-             " s, later than the cycle's first line at " + Num(first) + " s by more than the " +
-             "largest shift (" + Num(options.MaxShift) + " s): the log's time must be the cycle's";
+    *error = log.FileName + ": the log starts at " + ShortNumber(log.Time.front()) +
+             " s, later than the cycle's first line at " + ShortNumber(first) + " s by more than the " +
+             "largest shift (" + ShortNumber(options.MaxShift) + " s): the log's time must be the cycle's";
     return false;
   }
   if (log.Time.back() < last - options.MaxShift) {
-    *error = log.FileName + ": the log ends at " + Num(log.Time.back()) +
-             " s, earlier than the cycle's last line at " + Num(last) + " s by more than the " +
-             "largest shift (" + Num(options.MaxShift) + " s): the bench run is not complete";
+    *error = log.FileName + ": the log ends at " + ShortNumber(log.Time.back()) +
+             " s, earlier than the cycle's last line at " + ShortNumber(last) + " s by more than the " +
+             "largest shift (" + ShortNumber(options.MaxShift) + " s): the bench run is not complete";
     return false;
   }
 

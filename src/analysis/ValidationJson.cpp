@@ -1,26 +1,17 @@
 #include "analysis/ValidationJson.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
-#include "report/BenchCheckJson.h"
-#include "report/Version.h"
+#include "base/Escape.h"
+#include "base/Format.h"
+#include "base/Version.h"
 
 namespace {
 
 const char* const kStatistics[] = {"slope", "intercept", "see", "r2"};
 
-// The shortest of %.15g, %.16g and %.17g that reads back to value.
-std::string Number(double value) {
-  if (!std::isfinite(value)) return "null";
-  char buf[64];
-  for (int digits = 15; digits <= 17; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, value);
-    if (std::strtod(buf, nullptr) == value) break;
-  }
-  return buf;
-}
+// The shortest text that reads back as value; null when it is not finite.
+std::string Number(double value) { return std::isfinite(value) ? NumberText(value) : "null"; }
 
 std::string Field(const char* name, const std::string& json) {
   return JsonString(name) + ": " + json;

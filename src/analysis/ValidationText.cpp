@@ -4,18 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/Format.h"
+
 namespace {
 
 const char* const kUnits[] = {"rpm", "N\u00b7m", "kW"};
 const char* const kStatisticTitles[] = {"slope a1", "intercept a0", "SEE", "r\u00b2"};
 const char* const kBasisTitles[] = {"", "idle speed", "max. test speed", "max. mapped torque",
                                     "max. mapped power"};
-
-std::string Format(const char* format, double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
 
 // A number with the decimals its quantity and statistic deserve, and its
 // unit for intercept and SEE.

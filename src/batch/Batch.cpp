@@ -23,7 +23,7 @@
 #include "batch/JobsFile.h"
 #include "library/Conversion.h"
 #include "output/SafeFile.h"
-#include "report/Statistics.h"
+#include "analysis/Statistics.h"
 #include "base/Paths.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "report/BenchCheck.h"
+#include "analysis/BenchCheck.h"
 
 struct stBatchOptions {
   std::string JobsFile;

@@ -17,8 +17,8 @@
 
 #include "context/CalculateProc.h"
 #include "output/ResultRow.h"
-#include "report/BenchCheck.h"
-#include "report/Statistics.h"
+#include "analysis/BenchCheck.h"
+#include "analysis/Statistics.h"
 
 // The three inputs of a job: each a file name, or a text (stInputFile).
 struct stConversionJob {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "base/Utf8.h"
-#include "report/Version.h"
 #include "base/Escape.h"
+#include "base/Utf8.h"
+#include "base/Version.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "report/BenchCheck.h"
-#include "report/ReportInfo.h"
+#include "analysis/BenchCheck.h"
 #include "base/Escape.h"
+#include "report/ReportInfo.h"
 
 struct stCheckedResult {
   std::string Result;   // the result file, as named or found
@@ -30,6 +30,5 @@ int CheckedExitStatus(const std::vector<stCheckedResult>& results);
 
 std::string BenchCheckJson(const std::vector<stCheckedResult>& results,
                            const stBenchLimits& limits);
-
 
 #endif  // CONVERTD_REPORT_BENCHCHECKJSON_H_

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "base/Format.h"
 #include "report/BenchCheckJson.h"
 #include "report/GearColours.h"
 #include "report/ReportParts.h"
-#include "base/Format.h"
 
 using namespace reportparts;
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/Format.h"
+#include "base/Version.h"
+#include "report/Assets.h"
 #include "report/CycleData.h"
 #include "report/GearColours.h"
 #include "report/PointCharts.h"
@@ -10,9 +13,6 @@
 #include "report/SvgChart.h"
 #include "report/TimeCharts.h"
 #include "report/ValidationCharts.h"
-#include "report/Version.h"
-#include "report/ZoomScript.h"
-#include "base/Format.h"
 
 using namespace reportparts;
 
@@ -137,67 +137,7 @@ std::string StatisticsTables(const stReportStats& stats) {
 }
 
 std::string Css(int gears) {
-  std::string css =
-      "body{font-family:'DejaVu Sans',Arial,Helvetica,sans-serif;color:#222;margin:24px auto;"
-      "max-width:1140px;padding:0 16px;line-height:1.4}"
-      "h1{font-size:24px;margin:0 0 6px}h2{font-size:18px;margin:0 0 6px}"
-      ".cychead{font-weight:normal;color:#444}"
-      "table.about{font-size:14px;margin:0 0 14px}table.about th{color:#555;font-weight:normal;"
-      "padding-right:14px;vertical-align:top;white-space:nowrap}"
-      "table.about td,table.about th{border:none;padding-top:1px;padding-bottom:1px}"
-      ".check{margin:10px 0 18px;padding:8px 14px;border-left:6px solid #2ca02c;background:#f3faf3}"
-      ".check.warn{border-color:#e0a000;background:#fdf8ea}"
-      ".check.error{border-color:#d62728;background:#fdecea}"
-      "table.checks td{vertical-align:top}table.checks tr.ok td{color:#444}"
-      ".st{display:inline-block;min-width:3.4em;text-align:center;border-radius:3px;color:#fff;"
-      "font-weight:bold;font-size:12px;padding:0 4px}.st.ok{background:#2a8a3a}"
-      ".st.warn{background:#c98a00}.st.error{background:#c62828}"
-      ".tables{display:flex;flex-wrap:wrap;gap:28px;align-items:flex-start}"
-      ".scroll{max-height:440px;overflow-y:auto}"
-      "table{border-collapse:collapse;font-size:14px}"
-      "td,th{padding:3px 16px 3px 0;text-align:left;border-bottom:1px solid #e4e4e4}"
-      "td.v{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}"
-      ".figure{margin:22px 0}.note{color:#555;font-size:13px;margin:2px 0 0}"
-      ".legend{font-size:14px;margin:2px 0 4px}"
-      ".key{margin-right:18px;white-space:nowrap}"
-      ".key i{display:inline-block;width:22px;height:11px;margin-right:6px;vertical-align:-1px}"
-      "svg.dotkey{vertical-align:middle;margin-right:4px}svg.dotkey circle{fill:#8c8c8c;"
-      "fill-opacity:.45;stroke:#666}"
-      "svg.chart{width:100%;height:auto;display:block;font-size:13px}"
-      "svg .plot{fill:#fff;stroke:none}svg .grid{stroke:#e6e6e6;stroke-width:1}"
-      "svg .axis{fill:none;stroke:#444;stroke-width:1.2}"
-      "svg .tick{fill:#444}svg .title{fill:#222;font-size:14px}"
-      "svg .ref{fill:#444;font-size:12px}svg .leader{stroke:#999;stroke-width:1}"
-      "svg .bar{fill:#333;font-size:13px}"
-      "svg path{fill:none;stroke-linejoin:round}"
-      ".target{stroke:#9a9a9a;stroke-width:3.2}.target.thin{stroke-width:2}"
-      "i.target{background:#9a9a9a}"
-      ".reached{stroke:#1f5fbf;stroke-width:1.6}i.reached{background:#1f5fbf}"
-      ".ne{stroke:#2a8a3a;stroke-width:1.4}i.ne{background:#2a8a3a}"
-      ".gear{stroke:#b0b0b0;stroke-width:1}"
-      ".gs{stroke-width:5;stroke-linecap:butt}"
-      ".te{stroke:#d0552c;stroke-width:1.3}i.te{background:#d0552c}"
-      ".fullload{stroke:#111;stroke-width:2}i.fullload{background:#111;height:2px;"
-      "vertical-align:3px}.fullload.beyond{stroke-dasharray:7 5}"
-      "i.fullload.beyond{background:repeating-linear-gradient(90deg,#111 0 7px,transparent "
-      "7px 12px)}"
-      ".refline{stroke:#777;stroke-width:1;stroke-dasharray:5 4}"
-      "i.refline{background:repeating-linear-gradient(90deg,#777 0 5px,transparent 5px 9px);"
-      "height:2px;vertical-align:3px}"
-      ".gridline{stroke:#eee;stroke-width:1}"
-      "rect.far{fill:#d62728;fill-opacity:.2}i.far{background:rgba(214,39,40,.3)}"
-      "rect.over{fill:#ff7f0e;fill-opacity:.35}i.over{background:rgba(255,127,14,.45)}"
-      "rect.braking{fill:#7f7f7f;fill-opacity:.14}i.braking{background:rgba(127,127,127,.25)}"
-      "circle.dot{fill-opacity:.4;stroke-width:1;stroke-opacity:.9}"
-      ".zoombar{position:sticky;top:0;z-index:2;background:#fff;border-bottom:1px solid #ddd;"
-      "padding:6px 0;font-size:14px}.zoombar button{margin-left:8px;font:inherit}"
-      ".zoombar .window{font-weight:bold;font-variant-numeric:tabular-nums}"
-      ".zoombar .hint{color:#666;margin-left:14px;font-size:13px}"
-      "svg[data-zoom]{cursor:crosshair}rect.sel{fill:#1f5fbf;fill-opacity:.15;stroke:#1f5fbf}"
-      "rect.win{fill:#1f5fbf;fill-opacity:.12;stroke:#1f5fbf;stroke-width:1.5}"
-      "@media print{body{margin:0;max-width:none}.zoombar,.overview{display:none}"
-      ".figure,.check,header,.tables>*{break-inside:avoid;page-break-inside:avoid}"
-      "h1,h2{break-after:avoid;page-break-after:avoid}.scroll{max-height:none}}";
+  std::string css = kReportStyle;
   for (int g = 0; g <= gears; ++g) {
     const std::string c = GearColour(g), n = std::to_string(g);
     css += ".gs.g" + n + "{stroke:" + c + "}circle.dot.g" + n + "{fill:" + c + ";stroke:" + c +
@@ -241,7 +181,7 @@ std::string BuildHtmlReport(const stReportPage& p) {
   h += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   h += "<meta name=\"generator\" content=\"ReportD " + std::string(kReportDVersion) + "\">\n";
   h += "<title>" + EscapeXml(ReportTitle(p)) + "</title>\n";
-  h += "<style>" + Css(gears) + (p.Validation ? ValidationCss() : "") +
+  h += "<style>" + Css(gears) + (p.Validation ? kValidationStyle : "") +
        "</style>\n</head>\n<body>\n";
   h += About(p);
   h += CheckTable(p.Check);

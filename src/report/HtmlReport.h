@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "report/BenchCheck.h"
+#include "analysis/BenchCheck.h"
+#include "analysis/Statistics.h"
 #include "report/ReportInfo.h"
 #include "report/ResultData.h"
-#include "report/Statistics.h"
 #include "report/VehicleData.h"
 
 struct stValidationReport;  // report/ValidationCharts.h

@@ -5,10 +5,10 @@
 #include <map>
 #include <tuple>
 
+#include "base/Format.h"
 #include "report/GearColours.h"
 #include "report/ReportParts.h"
 #include "report/SvgChart.h"
-#include "base/Format.h"
 
 using namespace reportparts;
 

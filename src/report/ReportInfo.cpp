@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "base/Utf8.h"
 #include "base/Paths.h"
+#include "base/Utf8.h"
 
 namespace {
 

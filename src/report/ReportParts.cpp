@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "report/SvgChart.h"
 #include "base/Format.h"
+#include "report/SvgChart.h"
 
 namespace reportparts {
 

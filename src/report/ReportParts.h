@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "output/FollowWarning.h"
-#include "output/OverspeedWarning.h"
+#include "analysis/FollowStretches.h"
+#include "analysis/OverspeedStretches.h"
+#include "base/Format.h"
 #include "output/ResultRow.h"
 #include "report/VehicleData.h"
-#include "base/Format.h"
 
 namespace reportparts {
 

@@ -165,18 +165,3 @@ bool ReadResultFile(const std::string& fileName, std::vector<stResultRow>& rows,
   }
   return true;
 }
-
-std::vector<stFollowPoint> FollowPoints(const std::vector<stResultRow>& rows) {
-  std::vector<stFollowPoint> points;
-  points.reserve(rows.size());
-  for (const stResultRow& r : rows) {
-    stFollowPoint p;
-    p.Time = r.Time;
-    p.Vtarget = r.Vtarget;
-    p.Vreal = r.Vreal;
-    p.Gear = r.Gear;
-    p.Ne = r.Ne;
-    points.push_back(p);
-  }
-  return points;
-}

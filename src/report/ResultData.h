@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "output/FollowWarning.h"
 #include "output/ResultRow.h"
 
 // Reads a result file. False, with a message naming the file, the line and
@@ -19,8 +18,5 @@ bool ReadResultFile(const std::string& fileName, std::vector<stResultRow>& rows,
 
 // True when the file starts with the header line of a result file.
 bool LooksLikeResultFile(const std::string& fileName);
-
-// The rows as the follow-stretch detection takes them.
-std::vector<stFollowPoint> FollowPoints(const std::vector<stResultRow>& rows);
 
 #endif  // CONVERTD_REPORT_RESULTDATA_H_

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "report/LabelLayout.h"
 #include "base/Escape.h"
 #include "base/Format.h"
+#include "report/LabelLayout.h"
 
 namespace {
 

@@ -117,7 +117,6 @@ class TSvgChart {
   std::vector<stRefLabel> rightLabels_, topLabels_;
 };
 
-
 // The width of a label of the report's 12-pixel font, estimated from its
 // characters (no font metrics are at hand): wide enough for DejaVu Sans
 // and Arial, so that spread labels never touch.

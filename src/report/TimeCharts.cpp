@@ -4,10 +4,10 @@
 #include <cmath>
 #include <map>
 
+#include "base/Format.h"
 #include "report/GearColours.h"
 #include "report/ReportParts.h"
 #include "report/SvgChart.h"
-#include "base/Format.h"
 
 using namespace reportparts;
 

@@ -163,18 +163,3 @@ std::string ValidationSection(const stReportPage& page) {
   return h + "</div>\n";
 }
 
-std::string ValidationCss() {
-  return ".vscatter{display:grid;grid-template-columns:repeat(3,1fr);gap:18px}"
-         ".vref{stroke:#9a9a9a;stroke-width:2.6}i.vref{background:#9a9a9a}"
-         ".vfb{stroke:#1f5fbf;stroke-width:1.1}i.vfb{background:#1f5fbf}"
-         ".vfit{stroke:#d62728;stroke-width:1.8}i.vfit{background:#d62728;height:2px;"
-         "vertical-align:3px}"
-         ".v11{stroke:#444;stroke-width:1;stroke-dasharray:5 4}i.v11{background:"
-         "repeating-linear-gradient(90deg,#444 0 5px,transparent 5px 9px);height:2px;"
-         "vertical-align:3px}"
-         "circle.vdot{fill:#1f5fbf;fill-opacity:.45;stroke:none}"
-         "circle.vdot.omit{fill:#b0b0b0;fill-opacity:.8}"
-         "i.vdot{background:#1f5fbf;opacity:.6;width:10px;height:10px;border-radius:50%}"
-         "i.vdot.omit{background:#b0b0b0}"
-         "@media print{.vscatter{break-inside:avoid;page-break-inside:avoid}}";
-}

@@ -22,7 +22,4 @@ struct stValidationReport {
 // The section; page.Validation must be set.
 std::string ValidationSection(const stReportPage& page);
 
-// The section's style rules, added to the page's when it has the section.
-std::string ValidationCss();
-
 #endif  // CONVERTD_REPORT_VALIDATIONCHARTS_H_

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/Format.h"
+#include "base/Paths.h"
 #include "input/CommFun.h"
 #include "input/CurveFile.h"
 #include "input/NameFile.h"
 #include "input/VehicleFile.h"
 #include "model/GearModel.h"
-#include "base/Format.h"
-#include "base/Paths.h"
 
 namespace {
 

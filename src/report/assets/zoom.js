@@ -1,11 +1,28 @@
-#include "report/ZoomScript.h"
+// The report's only script: it turns the cycle's time charts into a
+// zoomable detail under an overview of the whole cycle. Plain ECMAScript 5
+// in one function, no library. Lines at the top that begin with // (this
+// comment) are not built into the report.
+//
+// What the page gives it (src/report: HtmlReport.cpp, CycleData.cpp,
+// SvgChart.cpp, TimeCharts.cpp):
+//   <script type="application/json" id="cycle-data">: the rows of the
+//     cycle, {n, t, vt, vr, ne, te, m, g, curve, far, over}: n rows, time,
+//     target and reached speed, engine speed, torque, the motoring runs,
+//     the gears (run-length and step encoded), the full-load curve points
+//     and the stretches far behind the target and above Nex.
+//   svg[data-zoom]: a time chart to redraw for a window of time, its kind
+//     in data-zoom ("overview" for the overview of the whole cycle); its
+//     plot area in data-l, data-r, data-t, data-b (px) and its axes in
+//     data-x0, data-x1, data-y0, data-y1; inside it g.xt (time ticks),
+//     text.xtitle, g.zb and g.zs (the layers behind and over the series).
+//   The reduction to pixel columns and the full-load lookup are ReportD's
+//   (SvgChart.cpp, model/CurveLookup.h).
+// What it gives back: a bar (div.zoombar with span.window, buttons with
+//   data-act, span.hint); "#t=FROM-TO" in the page's address opens that
+//   window; <body> gets data-script="ready", data-rows (rows decoded) and
+//   data-window ("FROM TO" in s) once set up, which the browser test reads.
+// Without the script the page shows the whole cycle.
 
-// Plain ECMAScript 5 in one function, no library: it reads the rows the page
-// embeds (id "cycle-data"), draws the time charts marked data-zoom for a
-// window of time, and reacts to the mouse, the buttons and the address's
-// "#t=FROM-TO". The reduction to pixel columns and the full-load lookup
-// are those of ReportD (SvgChart.cpp, input/CurveLookup.h).
-const char kZoomScript[] = R"JS(
 (function () {
   'use strict';
   var holder = document.getElementById('cycle-data');
@@ -354,4 +371,3 @@ const char kZoomScript[] = R"JS(
   document.body.setAttribute('data-rows', String(n));
   document.body.setAttribute('data-script', 'ready');
 })();
-)JS";

@@ -1,10 +1,10 @@
-#include "report/BenchCheck.h"
+#include "analysis/BenchCheck.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "output/FollowWarning.h"
+#include "analysis/FollowStretches.h"
 #include "base/Format.h"
 
 namespace {

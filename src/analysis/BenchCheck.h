@@ -7,16 +7,16 @@
 // The check is a pure function of the result rows, the vehicle, their
 // statistics and the limits, so that ReportD and the batch mode give the
 // same verdicts. Values are compared as the result file prints them.
-#ifndef CONVERTD_REPORT_BENCHCHECK_H_
-#define CONVERTD_REPORT_BENCHCHECK_H_
+#ifndef CONVERTD_ANALYSIS_BENCHCHECK_H_
+#define CONVERTD_ANALYSIS_BENCHCHECK_H_
 
 #include <string>
 #include <vector>
 
-#include "output/ResultRow.h"
-#include "report/Statistics.h"
+#include "analysis/Statistics.h"
 #include "model/Curve.h"
 #include "model/Vehicle.h"
+#include "output/ResultRow.h"
 
 // The verdict of one check line and of a whole check, ordered by severity;
 // the value is ReportD's exit status for it.
@@ -99,4 +99,4 @@ std::string BenchCheckSummary(const stBenchCheck& check);
 // check's order.
 std::vector<const stCheckLine*> WorstFirst(const stBenchCheck& check);
 
-#endif  // CONVERTD_REPORT_BENCHCHECK_H_
+#endif  // CONVERTD_ANALYSIS_BENCHCHECK_H_

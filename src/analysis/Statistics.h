@@ -6,17 +6,17 @@
 // trapezoid sums over the rows (the converter changes speed linearly over a
 // step). The stretches far behind the target and above Nex are those of the
 // converter's warnings, found on the printed whole seconds.
-#ifndef CONVERTD_REPORT_STATISTICS_H_
-#define CONVERTD_REPORT_STATISTICS_H_
+#ifndef CONVERTD_ANALYSIS_STATISTICS_H_
+#define CONVERTD_ANALYSIS_STATISTICS_H_
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "output/FollowWarning.h"
-#include "output/OverspeedWarning.h"
-#include "output/ResultRow.h"
+#include "analysis/FollowStretches.h"
+#include "analysis/OverspeedStretches.h"
 #include "base/Escape.h"
+#include "output/ResultRow.h"
 
 const double kBehindKmh = 2;          // "behind the target" means by more than this
 const double kFullLoadPercent = 99.5;  // T_norm from which a row counts as full load
@@ -82,5 +82,4 @@ std::string StatisticsCsvRow(const std::string& folder, const std::string& resul
                              const std::string& vehicleFile, const std::string& curveFile,
                              const stReportStats& s);
 
-
-#endif  // CONVERTD_REPORT_STATISTICS_H_
+#endif  // CONVERTD_ANALYSIS_STATISTICS_H_

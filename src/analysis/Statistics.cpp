@@ -1,8 +1,7 @@
-#include "report/Statistics.h"
+#include "analysis/Statistics.h"
 
-#include "report/ResultData.h"
-#include "base/Format.h"
 #include "base/Escape.h"
+#include "base/Format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,16 +3,7 @@
 #include <cstdio>
 
 #include "context/CalculateProc.h"
-
-namespace {
-
-std::string TimeText(double time10) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", time10 / 10);
-  return buf;
-}
-
-}  // namespace
+#include "context/TimeText.h"
 
 bool TCalculateProc::CalcFailure(Pos record, const std::string& reason) {
   if (!CalcError.empty()) return false;

@@ -6,20 +6,9 @@
 // that had to use gear 1. These rules let it leave such a gear; both act
 // only where the vehicle is held at Nex, so a conversion that never is
 // keeps every value.
-#include <cstdio>
-
 #include "context/CalculateProc.h"
+#include "context/TimeText.h"
 #include "input/CommFun.h"
-
-namespace {
-
-std::string TimeText(double time10) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", time10 / 10);
-  return buf;
-}
-
-}  // namespace
 
 // Re-engagement after neutral: when the gear chosen would turn the engine
 // to Nex both at the target speed and at the present speed, the gear-up

@@ -94,6 +94,13 @@ class TCalculateProc {
   bool CheckForce(int gear, double v, double acc);
   bool CalcForceWithNeSet(int gear, double te, double ne);
   bool CalcTeMaxSp(int gear, double dt, double vStart, double& v, double& ne);
+  // The speed for where the search of CalcTeMaxSp fails: of 1,000 even steps
+  // from vStart to v (v cut back to the speed at Nex, as the search does),
+  // the last before the first whose demand exceeds the full-load torque at
+  // its engine speed or whose full load is 0; ne that engine speed, raised
+  // to Nes and cut to Nex. False, v and ne untouched, when the first step
+  // fails already or the gear has no ratio (model/SpeedScan.cpp).
+  bool ScanAttainableSpeed(int gear, double dt, double vStart, double& v, double& ne);
 
   // Trace preparation and operating-point passes.
   bool Calculate_progress1();

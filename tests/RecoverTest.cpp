@@ -1,6 +1,7 @@
 // End to end: --recover on the two ways a conversion gets stuck at Nex far
 // below its target, checked over every result line, and its silence on
-// conversions that never get stuck.
+// conversions that never get stuck; a full-load curve on which the
+// attainable-speed search gives up.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +18,7 @@ using testutil::ReadSourceFile;
 
 struct Line {
   int time;
-  double vtarget, vreal, ne, tnorm;
+  double vtarget, vreal, ne, tnorm;  // tnorm -1 for a line marked M
   int gear;
 };
 
@@ -142,6 +143,42 @@ TEST(Recover, OptionAnywhereAmongTheArguments) {
   EXPECT_EQ(c.Result(), first);
   EXPECT_FALSE(c.dir.Exists("ignored.txt"));
   EXPECT_FALSE(c.dir.Exists("--recover"));
+}
+
+// A full-load curve with a dropout, as a measurement may leave one: the
+// 14 t truck's curve with 300 N·m at 1600 rpm instead of 690. At 14 s, in
+// gear 2 from 14.48 km/h towards 20 km/h, the search's middle candidate
+// (1625 rpm) lies in the dip above full load while its quarter and
+// three-quarter candidates lie within it, and the search gives up: the
+// conversion stops. Under --recover a scan of the step finds the last
+// speed before the dip, and the truck passes the dip in the next second.
+TEST(RecoverScan, ConvertsWhereTheSearchGivesUp) {
+  Conversion c(ReadSourceFile("tests/data/recover/ramp40.ptn"),
+               ReadSourceFile("examples/truck14t.veh"),
+               ReadSourceFile("tests/data/recover/dip1600.trq"));
+  testutil::RunResult plain = c.Run();
+  EXPECT_NE(plain.status, 0);
+  EXPECT_EQ(plain.err,
+            "ConvertD: calculation stopped at time 14 s: in gear 2 the full-load search found no "
+            "attainable speed\n");
+
+  testutil::RunResult recovered = c.Run({"--recover", "out.txt"});
+  ASSERT_EQ(recovered.status, 0) << recovered.err;
+  EXPECT_EQ(recovered.err,
+            "ConvertD: recovery at 14 s: in gear 2 the full-load search found no attainable "
+            "speed; a scan of the step found 16.91 km/h within full load\n");
+  std::vector<Line> lines = Parse(c.Result());
+  ASSERT_EQ(lines.size(), 79u);
+  for (const Line& l : lines) {
+    EXPECT_LE(l.tnorm, 100.0) << "at " << l.time << " s";
+    if (l.gear != 0) {
+      EXPECT_LE(l.ne, 2700) << "at " << l.time << " s";
+    }
+    EXPECT_LE(l.vreal, l.vtarget) << "at " << l.time << " s";
+  }
+  EXPECT_EQ(lines[14].vreal, 16.91);
+  EXPECT_GT(lines[15].ne, 1600);  // past the dip
+  EXPECT_EQ(lines[21].vreal, 40.00);  // and up to the target
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -207,7 +208,9 @@ class TCalculateProc {
   TStretchPoints StretchPoints;
 
   // --recover: the gear searches may leave a gear held at Nex far below
-  // the target (shift/Recovery.cpp). Off, the conversion is the method's.
+  // the target (shift/Recovery.cpp), and where the attainable-speed search
+  // fails at a step that must be computed a scan stands in for it
+  // (passes/SpeedRecovery.cpp). Off, the conversion is the method's.
   bool Recover = false;
   // --strict: every warning of the readers is an error.
   bool Strict = false;
@@ -233,6 +236,10 @@ class TCalculateProc {
  private:
   // Shared by the shift searches.
   bool StepUpdate(Pos x, int gear, double& v, double& ne, double& acc);
+  // StepUpdate where a failure stops the conversion: the gear's step in
+  // Calculate_T3Set. Under --recover a failed search falls back to the scan
+  // (AttainableStepSpeed).
+  bool StepUpdateOrScan(Pos x, int gear, double& v, double& ne, double& acc);
   Pos WindowEnd(Pos x, double seconds);
   double StepDeficit(Pos x);
   bool GearDown(int gear, double& ndown);
@@ -243,6 +250,17 @@ class TCalculateProc {
                 int clock, int step);
   int RecoverReengagement(Pos first, int gear);
   int RecoverGovernorUpshift(Pos x, int gear, double ne);
+  // CalcTeMaxSp for the step from the record before x to x in gear, where
+  // its failure stops the conversion (the acceleration phase's step, the
+  // steps of the gear chosen in Calculate_T3Set). v in: the speed
+  // requested; out: the speed to use. Under --recover a failed search
+  // falls back to ScanAttainableSpeed, and the first record of each stretch
+  // of records so computed is named on standard error. False when no speed
+  // was found.
+  bool AttainableStepSpeed(Pos x, int gear, double& v, double& ne);
+  // The keys of the records whose step the scan computed: a stretch of them
+  // is named on standard error once.
+  std::set<double> ScannedRecords;
   int SearchDepth = 0;  // gear-up and rated-speed searches under way (shift/ShiftCommon.h)
 
  public:

@@ -1,6 +1,7 @@
 // End to end: --recover on the two ways a conversion gets stuck at Nex far
 // below its target, checked over every result line, and its silence on
-// conversions that never get stuck; a full-load curve on which the
+// conversions that never get stuck; an upshift at the governor into a gear
+// whose step cannot be computed, and a full-load curve on which the
 // attainable-speed search gives up.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <ostream>
 
 #include "TestUtil.h"
+#include "library/Conversion.h"
 
 namespace {
 
@@ -143,6 +145,62 @@ TEST(Recover, OptionAnywhereAmongTheArguments) {
   EXPECT_EQ(c.Result(), first);
   EXPECT_FALSE(c.dir.Exists("ignored.txt"));
   EXPECT_FALSE(c.dir.Exists("--recover"));
+}
+
+// The 14 t truck's step to 50 km/h holds it at Nex in gear 1 (see kStuck),
+// here with a full-load curve that follows its governor line down to 0 N·m
+// at 2300 rpm, below Nex (2700 rpm), and extrapolates below zero beyond.
+// At 15 s gear 2 passes the governor upshift's test at the present speed,
+// but the attainable-speed search of the very step it is taken for gives
+// up in gear 2: its middle candidate lies above full load, its
+// three-quarter candidate where the curve is negative, which the search
+// reads as within full load. Taken, gear 2 would stop the conversion there
+// (with the scan: hold the truck at Nex for most of the cycle). The upshift
+// goes on to gear 3, whose step is found.
+TEST(RecoverGovernorUpshift, SkipsAGearWhoseStepFails) {
+  const std::string pattern = ReadSourceFile("tests/data/recover/step50.ptn");
+  const std::string vehicle = ReadSourceFile("examples/truck14t.veh");
+  const std::string curve = ReadSourceFile("tests/data/recover/governor2300.trq");
+  Conversion c(pattern, vehicle, curve);
+  testutil::RunResult plain = c.Run();
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_GT(LongestHeldAtNex(Parse(c.Result()), 2700), 200);
+
+  testutil::RunResult recovered = c.Run({"--recover", "out.txt"});
+  ASSERT_EQ(recovered.status, 0) << recovered.err;
+  EXPECT_EQ(Lines(recovered.err).at(0),
+            "ConvertD: recovery at 15 s: shifted up from gear 1, held at Nex below the target, to "
+            "gear 3");
+  EXPECT_EQ(recovered.err.find("scan"), std::string::npos) << recovered.err;
+  std::vector<Line> after = Parse(c.Result());
+  EXPECT_LE(LongestHeldAtNex(after, 2700), 3);
+  EXPECT_EQ(after.at(15).gear, 3);
+
+  // The same conversion in this process: at 15 s, from the speed reached at
+  // 14 s, gear 2 passes the upshift's test and its step cannot be computed.
+  TBufferConsole console;
+  TCalculateProc proc(console);
+  proc.Recover = true;
+  proc.Inputs.FromNameFile = false;
+  proc.Inputs.Pattern = {"step50.ptn", pattern, true};
+  proc.Inputs.Vehicle = {"truck14t.veh", vehicle, true};
+  proc.Inputs.Curve = {"governor2300.trq", curve, true};
+  proc.ResultTargets.File = false;
+  ASSERT_TRUE(RunConversion(proc, nullptr)) << console.Stderr;
+  TCalculateProc::Pos x = proc.CalcData.begin() + 15;
+  ASSERT_EQ(x->Time10, 150);
+  EXPECT_EQ(x->Gear, 3);
+  const double vbefore = (x - 1)->Vreal;
+  double ne2, te2;
+  ASSERT_EQ(proc.GetNe(2, vbefore, ne2), 1);
+  EXPECT_GT(ne2, (proc.ExceedForce.begin() + 1)->Ndown);
+  EXPECT_LT(ne2, proc.Nex);
+  ASSERT_EQ(proc.GetTe_NotRevise(2, vbefore, 0, ne2, te2), 1);
+  EXPECT_LE(te2, proc.GetLineReviseMaxTorque(ne2));
+  double v = x->Vtarget, ne;
+  EXPECT_FALSE(proc.CalcTeMaxSp(2, 1.0, vbefore, v, ne));
+  v = x->Vtarget;
+  EXPECT_TRUE(proc.CalcTeMaxSp(3, 1.0, vbefore, v, ne));
 }
 
 // A full-load curve with a dropout, as a measurement may leave one: the

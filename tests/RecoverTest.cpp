@@ -1,8 +1,9 @@
 // End to end: --recover on the two ways a conversion gets stuck at Nex far
 // below its target, checked over every result line, and its silence on
-// conversions that never get stuck; an upshift at the governor into a gear
-// whose step cannot be computed, and a full-load curve on which the
-// attainable-speed search gives up.
+// conversions that never get stuck; a deceleration that begins behind its
+// target, an upshift at the governor into a gear whose step cannot be
+// computed, and a full-load curve on which the attainable-speed search
+// gives up.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -145,6 +146,49 @@ TEST(Recover, OptionAnywhereAmongTheArguments) {
   EXPECT_EQ(c.Result(), first);
   EXPECT_FALSE(c.dir.Exists("ignored.txt"));
   EXPECT_FALSE(c.dir.Exists("--recover"));
+}
+
+// The end of a long-haul cycle: the target leaps from 0 to 26.7 km/h in one
+// second and falls 3.6 km/h a second at once. The 40 t tractor moves off in
+// gear 1 and reaches 5.3 km/h; the deceleration then sets each record to
+// its target, 23.1 km/h in gear 1 the next second: more than twice Nex.
+// Under --recover a record behind a target above the speed before it
+// reaches what the full load allows in its gear instead.
+TEST(RecoverDeceleration, NoJumpUpToAFallingTarget) {
+  Conversion c(ReadSourceFile("tests/data/recover/jump.ptn"),
+               ReadSourceFile("tests/data/recover/tractor40t.veh"),
+               ReadSourceFile("tests/data/recover/tractor40t.trq"));
+  const double nex = 2000;
+  testutil::RunResult plain = c.Run();
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  std::vector<Line> before = Parse(c.Result());
+  double highest = 0;
+  for (const Line& l : before) highest = std::max(highest, l.ne);
+  EXPECT_GT(highest, 2 * nex);
+  EXPECT_EQ(plain.err.find("recovery"), std::string::npos);
+
+  testutil::RunResult recovered = c.Run({"--recover", "out.txt"});
+  ASSERT_EQ(recovered.status, 0) << recovered.err;
+  EXPECT_EQ(recovered.err,
+            "ConvertD: recovery at 12 s: behind its falling target, the vehicle reaches the "
+            "attainable speed in gear 1 instead of jumping up to the target (4 lines to 15 s)\n");
+  std::vector<Line> after = Parse(c.Result());
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    const Line& l = after[i];
+    EXPECT_LE(l.ne, nex) << "at " << l.time << " s";
+    EXPECT_LE(l.vreal, l.vtarget) << "at " << l.time << " s";
+    EXPECT_LE(l.tnorm, 100.0) << "at " << l.time << " s";
+    // Only the stretch named changes.
+    if (l.time < 12 || l.time > 15) {
+      EXPECT_EQ(l.vreal, before[i].vreal) << "at " << l.time << " s";
+      EXPECT_EQ(l.ne, before[i].ne) << "at " << l.time << " s";
+    }
+  }
+  // Held at the speed the engine reaches at Nex in gear 1 until the target
+  // falls below it.
+  EXPECT_EQ(after[15].vreal, 8.86);
+  EXPECT_EQ(after[16].vreal, 8.70);
 }
 
 // The 14 t truck's step to 50 km/h holds it at Nex in gear 1 (see kStuck),

@@ -208,8 +208,9 @@ class TCalculateProc {
   TStretchPoints StretchPoints;
 
   // --recover: the gear searches may leave a gear held at Nex far below
-  // the target (shift/Recovery.cpp), and where the attainable-speed search
-  // fails at a step that must be computed a scan stands in for it
+  // the target (shift/Recovery.cpp); a deceleration behind its target does
+  // not jump up to it, and where the attainable-speed search fails at a
+  // step that must be computed a scan stands in for it
   // (passes/SpeedRecovery.cpp). Off, the conversion is the method's.
   bool Recover = false;
   // --strict: every warning of the readers is an error.
@@ -258,6 +259,17 @@ class TCalculateProc {
   // of records so computed is named on standard error. False when no speed
   // was found.
   bool AttainableStepSpeed(Pos x, int gear, double& v, double& ne);
+  // Rule of --recover for a deceleration record x in gear whose target lies
+  // above the speed reached before it: true, with v the attainable speed,
+  // when the vehicle cannot reach the target in one step; false when the
+  // record is computed as the method does (it reaches its target).
+  bool HoldBelowTarget(Pos x, int gear, double& v);
+  // One record of Calculate_Set_Deceleration; held tells whether
+  // HoldBelowTarget set its speed.
+  bool DecelerateRecord(Pos x, bool& held);
+  // Names a stretch of count records from first to last, held below their
+  // target in gear, on standard error.
+  void ReportHeldBelowTarget(Pos first, Pos last, int count, int gear);
   // The keys of the records whose step the scan computed: a stretch of them
   // is named on standard error once.
   std::set<double> ScannedRecords;

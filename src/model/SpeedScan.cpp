@@ -1,10 +1,11 @@
 // The attainable speed found by walking the step in even parts, for where
 // the search of CalcTeMaxSp gives up. That search halves its interval on the
 // assumption that demand and full load cross once between the start and the
-// requested speed; on a full-load curve of unusual shape (a dip, a plateau
-// that falls away) the three points it compares can contradict each other
-// and it reports no speed at all, although speeds above the start that the
-// engine can reach exist. The scan asks each of 1,000 speeds in turn.
+// requested speed; on a full-load curve of unusual shape (a dip, a
+// governor line that reaches zero torque below Nex and falls below zero
+// beyond) the three speeds it compares can contradict each other and it
+// reports no speed at all, although speeds above the start that the engine
+// can reach exist. The scan asks each of 1,000 speeds in turn.
 #include "context/CalculateProc.h"
 #include "model/Units.h"
 

@@ -22,7 +22,7 @@ struct Golden {
   const char* pattern;
   const char* vehicle;
   const char* curve;
-  bool stuck;  // holds a gear at Nex far below the target somewhere
+  bool stuck;  // changed by --recover: held at Nex far below the target somewhere
 };
 
 void PrintTo(const Golden& g, std::ostream* os) { *os << g.name; }
@@ -45,7 +45,9 @@ class GoldenResult : public testing::TestWithParam<Golden> {
 TEST_P(GoldenResult, SameBytesAsBefore) { Check({"out.txt"}, GetParam().name); }
 
 // --recover changes only the conversions that hold a gear at Nex far below
-// the target: the steps from standstill of the corner-point pattern
+// the target or begin a deceleration behind its target: the steps from
+// standstill of the corner-point pattern, and its drop at 984 s, which the
+// truck, held in gear 1, would otherwise follow at 9,722 rpm
 // (NAME.recover.result); the others keep every byte.
 TEST_P(GoldenResult, SameBytesWithRecover) {
   const Golden& g = GetParam();

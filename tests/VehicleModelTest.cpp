@@ -260,4 +260,74 @@ TEST_F(AttainableSpeed, GearWithoutRatioFails) {
   EXPECT_FALSE(p.CalcTeMaxSp(7, 1.0, 12, v, ne));
 }
 
+// The truck's curve with one point measured at 300 N·m instead of 690: the
+// dropout of tests/data/recover/dip1600.trq.
+void DipAt1600(TCalculateProc& p) {
+  std::vector<MAX_TORQUE> curve(p.MaxTorque.Points.begin(), p.MaxTorque.Points.end());
+  for (MAX_TORQUE& m : curve) {
+    if (m.Ne == 1600) m.Te = 300;
+  }
+  p.MaxTorque.Points.assign(curve);
+}
+
+// The search gives up on a dip: its middle candidate lies in it, the
+// quarter and three-quarter points do not. The scan finds the last of its
+// 1,000 even steps before the dip, the step after it being beyond full
+// load; its engine speed is the one of the candidates, at least Nes.
+TEST_F(AttainableSpeed, ScanFindsTheLastStepWithinFullLoad) {
+  DipAt1600(p);
+  const double vStart = 14.48, target = 20;
+  double v = target, ne = 0;
+  ASSERT_FALSE(p.CalcTeMaxSp(2, 1.0, vStart, v, ne));
+  v = target;
+  ASSERT_TRUE(p.ScanAttainableSpeed(2, 1.0, vStart, v, ne));
+  const int k = static_cast<int>(std::lround((v - vStart) / (target - vStart) * 1000));
+  EXPECT_EQ(v, vStart + (target - vStart) * k / 1000);
+  EXPECT_GT(k, 1);
+  EXPECT_LT(k, 1000);
+  double n;
+  p.GetNe(2, v, n);
+  EXPECT_EQ(ne, n < p.Vehicle.Nes ? p.Vehicle.Nes : n);
+  EXPECT_LT(ne, 1600);  // before the dip
+  EXPECT_GE(Margin(2, 1.0, vStart, v, ne), 0);
+  const double next = vStart + (target - vStart) * (k + 1) / 1000;
+  p.GetNe(2, next, n);
+  EXPECT_LT(Margin(2, 1.0, vStart, next, n), 0);
+}
+
+TEST_F(AttainableSpeed, ScanEdges) {
+  double atNex;
+  ASSERT_EQ(p.GetV(2, p.Vehicle.Nex, atNex), 1);
+  struct Case {
+    const char* what;
+    int gear;
+    double dt, vStart, target;
+    bool found;
+    double v;  // expected speed when found
+  } cases[] = {
+      // Over a long step every part is within full load: the last one is
+      // the target, as the scan computes it.
+      {"all within full load", 3, 100, 20, 30, true, 20 + (30.0 - 20) * 1000 / 1000},
+      // A target beyond Nex is cut back to the speed at Nex first.
+      {"beyond Nex", 2, 100, atNex - 5, 90, true, (atNex - 5) + (atNex - (atNex - 5)) * 1000 / 1000},
+      // A step too short for even the first part: no speed, as the search.
+      {"first part too steep", 2, 0.001, 10, 20, false, 20},
+      {"neutral", 0, 1, 10, 20, false, 20},
+      {"no such gear", 7, 1, 10, 20, false, 20},
+  };
+  for (const Case& c : cases) {
+    double v = c.target, ne = -1;
+    EXPECT_EQ(p.ScanAttainableSpeed(c.gear, c.dt, c.vStart, v, ne), c.found) << c.what;
+    EXPECT_EQ(v, c.v) << c.what;
+    if (!c.found) {
+      EXPECT_EQ(ne, -1) << c.what;
+    }
+  }
+  // A curve that gives 0 stops at the first part.
+  p.MaxTorque.Points.clear();
+  double v = 30, ne = -1;
+  EXPECT_FALSE(p.ScanAttainableSpeed(3, 100, 20, v, ne));
+  EXPECT_EQ(v, 30);
+}
+
 }  // namespace

@@ -2,8 +2,8 @@
 // not go on. Only the first failure is kept: later ones are consequences.
 #include <cstdio>
 
-#include "context/CalculateProc.h"
 #include "base/Format.h"
+#include "context/CalculateProc.h"
 
 bool TCalculateProc::CalcFailure(Pos record, const std::string& reason) {
   if (!CalcError.empty()) return false;

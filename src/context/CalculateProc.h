@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,13 @@ class TCalculateProc {
   bool CheckForce(int gear, double v, double acc);
   bool CalcForceWithNeSet(int gear, double te, double ne);
   bool CalcTeMaxSp(int gear, double dt, double vStart, double& v, double& ne);
+  // The speed for where the search of CalcTeMaxSp fails: of 1,000 even steps
+  // from vStart to v (v cut back to the speed at Nex, as the search does),
+  // the last before the first whose demand exceeds the full-load torque at
+  // its engine speed or whose full load is 0; ne that engine speed, raised
+  // to Nes and cut to Nex. False, v and ne untouched, when the first step
+  // fails already or the gear has no ratio (model/SpeedScan.cpp).
+  bool ScanAttainableSpeed(int gear, double dt, double vStart, double& v, double& ne);
 
   // Trace preparation and operating-point passes.
   bool Calculate_progress1();
@@ -188,7 +196,10 @@ class TCalculateProc {
   TStretchPoints StretchPoints;
 
   // --recover: the gear searches may leave a gear held at Nex far below
-  // the target (shift/Recovery.cpp). Off, the conversion is the method's.
+  // the target (shift/Recovery.cpp); a deceleration behind its target does
+  // not jump up to it, and where the attainable-speed search fails at a
+  // step that must be computed a scan stands in for it
+  // (passes/SpeedRecovery.cpp). Off, the conversion is the method's.
   bool Recover = false;
   // --strict: every warning of the readers is an error.
   bool Strict = false;
@@ -217,6 +228,10 @@ class TCalculateProc {
  private:
   // Shared by the shift searches.
   bool StepUpdate(Pos x, int gear, double& v, double& ne, double& acc);
+  // StepUpdate where a failure stops the conversion: the gear's step in
+  // Calculate_T3Set. Under --recover a failed search falls back to the scan
+  // (AttainableStepSpeed).
+  bool StepUpdateOrScan(Pos x, int gear, double& v, double& ne, double& acc);
   Pos WindowEnd(Pos x, double seconds);
   double StepDeficit(Pos x);
   bool GearDown(int gear, double& ndown);
@@ -227,6 +242,28 @@ class TCalculateProc {
                 int clock, int step);
   int RecoverReengagement(Pos first, int gear);
   int RecoverGovernorUpshift(Pos x, int gear, double ne);
+  // CalcTeMaxSp for the step from the record before x to x in gear, where
+  // its failure stops the conversion (the acceleration phase's step, the
+  // steps of the gear chosen in Calculate_T3Set). v in: the speed
+  // requested; out: the speed to use. Under --recover a failed search
+  // falls back to ScanAttainableSpeed, and the first record of each stretch
+  // of records so computed is named on standard error. False when no speed
+  // was found.
+  bool AttainableStepSpeed(Pos x, int gear, double& v, double& ne);
+  // Rule of --recover for a deceleration record x in gear whose target lies
+  // above the speed reached before it: true, with v the attainable speed,
+  // when the vehicle cannot reach the target in one step; false when the
+  // record is computed as the method does (it reaches its target).
+  bool HoldBelowTarget(Pos x, int gear, double& v);
+  // One record of Calculate_Set_Deceleration; held tells whether
+  // HoldBelowTarget set its speed.
+  bool DecelerateRecord(Pos x, bool& held);
+  // Names a stretch of count records from first to last, held below their
+  // target in gear, on standard error.
+  void ReportHeldBelowTarget(Pos first, Pos last, int count, int gear);
+  // The keys of the records whose step the scan computed: a stretch of them
+  // is named on standard error once.
+  std::set<double> ScannedRecords;
   int SearchDepth = 0;  // gear-up and rated-speed searches under way (shift/ShiftCommon.h)
 
  public:

@@ -19,7 +19,7 @@ bool TCalculateProc::Calculate_Set_Acceleration(Pos first, Pos last) {
     int clock = before->GearTime;
     double vNew = rec->Vtarget;
     double ne = 0;
-    if (!CalcTeMaxSp(gear, StepSeconds(step), vbefore, vNew, ne)) return CalcFailure(rec, gear);
+    if (!AttainableStepSpeed(rec, gear, vNew, ne)) return CalcFailure(rec, gear);
     double acc = StepAcceleration(vbefore, vNew, StepSeconds(step));
     before->AccMs2 = acc;
     if (rec->TKind == 3) {

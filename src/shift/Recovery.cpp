@@ -1,16 +1,15 @@
-// The two rules of --recover. The gear searches choose among a few gears
-// around the one in use and reject every gear that would turn the engine to
-// Nex at the target speed, so a vehicle far below its target in a low gear
-// can find no gear at all and stays there at Nex: after a long coast in
-// neutral (re-engagement tries only the lowest gears), or after a start
-// that had to use gear 1. These rules let it leave such a gear; both act
-// only where the vehicle is held at Nex, so a conversion that never is
-// keeps every value.
-#include <cstdio>
-
+// The gear rules of --recover (its speed rules: passes/SpeedRecovery.cpp).
+// The gear searches choose among a few gears around the one in use and
+// reject every gear that would turn the engine to Nex at the target speed,
+// so a vehicle far below its target in a low gear can find no gear at all
+// and stays there at Nex: after a long coast in neutral (re-engagement
+// tries only the lowest gears), or after a start that had to use gear 1.
+// These rules let it leave such a gear; both act only where the vehicle is
+// held at Nex, so a conversion that never is keeps every value.
+#include "base/Format.h"
 #include "context/CalculateProc.h"
 #include "input/CommFun.h"
-#include "base/Format.h"
+#include "model/Units.h"
 
 // Re-engagement after neutral: when the gear chosen would turn the engine
 // to Nex both at the target speed and at the present speed, the gear-up
@@ -28,7 +27,7 @@ int TCalculateProc::RecoverReengagement(Pos first, int gear) {
     Calculate_GearUp(first, WindowEnd(first, ShiftTime), deficit, chosen);
     if (chosen != gear) {
       Console->Errorf("recovery at %s s: re-engaged in gear %d instead of %d",
-                         TimeText(first->Time10).c_str(), chosen, gear);
+                      TimeText(first->Time10).c_str(), chosen, gear);
     }
     return chosen;
   }
@@ -37,21 +36,27 @@ int TCalculateProc::RecoverReengagement(Pos first, int gear) {
 
 // Upshift at the governor: a record held at Nex (ne, in the gear in use)
 // below its target and not gaining speed moves to the first higher gear in
-// which the present speed turns the engine inside its band and the torque
-// to hold that speed lies within full load.
+// which the present speed turns the engine inside its band, the torque to
+// hold that speed lies within full load, and the attainable-speed search of
+// the record's own step finds a speed: a gear in which the very step the
+// upshift is made for cannot be computed would stop the conversion, where
+// the next one up may serve.
 int TCalculateProc::RecoverGovernorUpshift(Pos x, int gear, double ne) {
   if (!(ne >= Vehicle.Nex)) return gear;
-  const double vbefore = (x - 1)->Vreal;
+  const Pos before = x - 1;
+  const double vbefore = before->Vreal;
   if (!(x->Vreal < x->Vtarget) || !(x->Vreal <= vbefore)) return gear;
   for (int higher = gear + 1; higher <= Vehicle.GearNum; ++higher) {
     double neHigher, ndown, te;
     if (GetNe(higher, vbefore, neHigher) == -1 || !GearDown(higher, ndown)) return gear;
     if (!(ndown < neHigher && neHigher < Vehicle.Nex)) continue;
     if (GetTe_NotRevise(higher, vbefore, 0, neHigher, te) == -1) return gear;
-    if (te <= GetLineReviseMaxTorque(neHigher)) {
+    if (!(te <= GetLineReviseMaxTorque(neHigher))) continue;
+    double v = x->Vtarget, neStep;
+    if (CalcTeMaxSp(higher, StepSeconds(before->StepLength), vbefore, v, neStep)) {
       Console->Errorf("recovery at %s s: shifted up from gear %d, held at Nex below the "
-                         "target, to gear %d",
-                         TimeText(x->Time10).c_str(), gear, higher);
+                      "target, to gear %d",
+                      TimeText(x->Time10).c_str(), gear, higher);
       return higher;
     }
   }

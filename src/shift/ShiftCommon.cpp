@@ -4,17 +4,35 @@
 #include "model/Units.h"
 #include "shift/ShiftCommon.h"
 
+namespace {
+
+// x reaches v: its Vreal, and the acceleration to it in the record before.
+void TakeStep(TCalculateProc::Pos x, double v, double& acc) {
+  TCalculateProc::Pos before = x - 1;
+  acc = StepAcceleration(before->Vreal, v, StepSeconds(before->StepLength));
+  before->AccMs2 = acc;
+  x->Vreal = v;
+}
+
+}  // namespace
+
 // The attainable speed of record x in gear from the record before it; writes
 // x.Vreal and the acceleration into the record before x.
 bool TCalculateProc::StepUpdate(Pos x, int gear, double& v, double& ne, double& acc) {
   Pos before = x - 1;
-  double vbefore = before->Vreal;
-  double dt = StepSeconds(before->StepLength);
   v = x->Vtarget;
-  if (!CalcTeMaxSp(gear, dt, vbefore, v, ne)) return false;
-  acc = StepAcceleration(vbefore, v, dt);
-  before->AccMs2 = acc;
-  x->Vreal = v;
+  if (!CalcTeMaxSp(gear, StepSeconds(before->StepLength), before->Vreal, v, ne)) return false;
+  TakeStep(x, v, acc);
+  return true;
+}
+
+// The same, for the steps whose failure stops the conversion; the gear
+// searches keep StepUpdate, in which a failing candidate fails as it always
+// did.
+bool TCalculateProc::StepUpdateOrScan(Pos x, int gear, double& v, double& ne, double& acc) {
+  v = x->Vtarget;
+  if (!AttainableStepSpeed(x, gear, v, ne)) return false;
+  TakeStep(x, v, acc);
   return true;
 }
 

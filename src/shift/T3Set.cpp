@@ -31,7 +31,7 @@ bool TCalculateProc::Calculate_T3Set(Pos first, Pos& last) {
     const int gearBefore = gear;
     const int step = prev->StepLength;
     double vreal, ne, acc;
-    if (!StepUpdate(x, gear, vreal, ne, acc)) return CalcFailure(x, gear);
+    if (!StepUpdateOrScan(x, gear, vreal, ne, acc)) return CalcFailure(x, gear);
     // No shift is considered until ShiftTime has passed since the last one.
     const bool evaluated = !(StepSeconds(clock + step) < ShiftTime);
     if (evaluated && !DecideShift(x, last, gearBefore, ne, acc, gear)) return false;
@@ -98,7 +98,7 @@ bool TCalculateProc::DecideShift(Pos x, Pos last, int gearBefore, double ne, dou
 
   double vreal;
   if (gear != gearBefore) {
-    if (!StepUpdate(x, gear, vreal, ne, acc)) return CalcFailure(x, gear);
+    if (!StepUpdateOrScan(x, gear, vreal, ne, acc)) return CalcFailure(x, gear);
     x->Gear = gear;
     return true;
   }
@@ -113,13 +113,13 @@ bool TCalculateProc::DecideShift(Pos x, Pos last, int gearBefore, double ne, dou
     Calculate_GearUp(x, WindowEnd(x, ShiftTime), deficit, gear);
     if (Stopped()) return false;
   }
-  if (!StepUpdate(x, gear, vreal, ne, acc)) return CalcFailure(x, gear);
+  if (!StepUpdateOrScan(x, gear, vreal, ne, acc)) return CalcFailure(x, gear);
   x->Gear = gear;
   if (Recover && gear == gearBefore) {
     gear = RecoverGovernorUpshift(x, gearBefore, ne);
     if (Stopped()) return false;
     if (gear != gearBefore) {
-      if (!StepUpdate(x, gear, vreal, ne, acc)) return CalcFailure(x, gear);
+      if (!StepUpdateOrScan(x, gear, vreal, ne, acc)) return CalcFailure(x, gear);
       x->Gear = gear;
     }
   }

@@ -1,7 +1,9 @@
-# Wraps CMake. `make demo` converts the bundled example; `make test` builds
-# and runs every test: the normal suite, the Python module's tests, the same
-# suite under the address and undefined-behaviour sanitizers, the thread
-# tests under the thread sanitizer, and a short run of every fuzz target.
+# Wraps CMake. `make demo` builds ConvertD alone and converts the bundled
+# example; `make test` builds and runs every test: the normal suite, the
+# Python module's tests, the same suite under the address and
+# undefined-behaviour sanitizers, the thread tests under the thread
+# sanitizer, and a short run of every fuzz target. `make install` copies
+# ConvertD and ReportD to $(PREFIX)/bin.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
@@ -30,17 +32,27 @@ fuzz_max_len_curve := 4096
 fuzz_max_len_vehicle := 4096
 fuzz_max_len_conversion := 4096
 
-.PHONY: all build demo check test sanitize tsan clean fuzz-build fuzz fuzz-smoke \
-  $(addprefix fuzz-,$(FUZZ_TARGETS))
+.PHONY: all build configure programs demo install check test sanitize tsan clean \
+  fuzz-build fuzz fuzz-smoke $(addprefix fuzz-,$(FUZZ_TARGETS))
 
 all: build
 
-build:
+configure:
 	@scripts/setup-packages
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+
+# Everything: the programs, the tests, the benchmarks.
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# The two programs alone, in the same folder, so that a later `make check`
+# reuses what they compiled.
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ConvertD ReportD
+
+# The demonstration runs ConvertD only, and builds only that.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ConvertD
 	cd examples && ../$(BUILD)/ConvertD ../$(BUILD)/urban-result.txt
 	@echo "--- $(BUILD)/urban-result.txt ($$(wc -l < $(BUILD)/urban-result.txt) lines): full load in third gear, then up to fifth ---"
 	@sed -n '1p;264,276p' $(BUILD)/urban-result.txt
@@ -49,14 +61,14 @@ demo: build
 # $(BUILD): $(BUILD)/example/urban-result.html, its statistics on the console.
 EXAMPLE_COPY = $(BUILD)/example
 .PHONY: report fleet report-screenshot
-report: build
+report: programs
 	rm -rf $(EXAMPLE_COPY) && cp -r examples $(EXAMPLE_COPY)
 	cd $(EXAMPLE_COPY) && $(abspath $(BUILD))/ConvertD urban-result.txt >/dev/null
 	cd $(EXAMPLE_COPY) && $(abspath $(BUILD))/ReportD urban-result.txt
 
 # The engine variants of examples/fleet/ converted and compared: one CSV row
 # each in $(BUILD)/fleet.csv, a report beside each result.
-fleet: build
+fleet: programs
 	rm -rf $(EXAMPLE_COPY) && cp -r examples $(EXAMPLE_COPY)
 	for d in $(EXAMPLE_COPY)/fleet/*/; do \
 	  (cd $$d && $(abspath $(BUILD))/ConvertD result.txt >/dev/null) || exit 1; done
@@ -163,7 +175,25 @@ fuzz-smoke-%:
 	@grep -E '^#[0-9]+[[:space:]]+DONE|^stat::(number_of_executed_units|peak_rss_mb)' \
 	  $(FUZZ_DIR)/logs/$*-smoke.log
 
-test: check python-check sanitize tsan fuzz-smoke
+# Every part runs, also after one has failed; the last line sums them up,
+# and any failed part makes the status non-zero.
+TEST_PARTS ?= check python-check sanitize tsan fuzz-smoke
+test:
+	@failed=""; \
+	for part in $(TEST_PARTS); do $(MAKE) --no-print-directory $$part || failed="$$failed $$part"; done; \
+	if [ -z "$$failed" ]; then \
+	  echo "make test: $(words $(TEST_PARTS)) parts passed ($(TEST_PARTS))"; \
+	else \
+	  echo "make test: $$(echo $$failed | wc -w) of $(words $(TEST_PARTS)) parts FAILED:$$failed"; exit 1; \
+	fi
+
+# ConvertD and ReportD into $(PREFIX)/bin (default /usr/local/bin, which
+# needs root), so that job scripts call them by name. DESTDIR stages the
+# files for a package.
+PREFIX ?= /usr/local
+install: programs
+	install -d $(DESTDIR)$(PREFIX)/bin
+	install -m 755 $(BUILD)/ConvertD $(BUILD)/ReportD $(DESTDIR)$(PREFIX)/bin
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,55 @@
+#include "input/CycleDistance.h"
+
+#include "input/CycleFields.h"
+
+bool DriveDistanceCycle(const std::string& file, const std::vector<stDistancePoint>& points,
+                        std::vector<stCyclePoint>* timed, std::vector<stInputWarning>* warnings,
+                        std::string* error) {
+  timed->clear();
+  timed->reserve(points.size());
+  double t = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const stDistancePoint& p = points[i];
+    const TCycleSite at{file, p.Line, warnings};
+    if (i > 0) {
+      const stDistancePoint& b = points[i - 1];
+      if (p.Distance < b.Distance) {
+        *error = at.Error("distance " + CycleNumber(p.Distance) + " m is smaller than the "
+                          "distance " + CycleNumber(b.Distance) + " m of line " +
+                          std::to_string(b.Line));
+        return false;
+      }
+      const double ds = p.Distance - b.Distance;
+      if (ds > 0) {
+        const double v0 = b.Speed / 3.6;
+        const double v1 = p.Speed / 3.6;
+        if (v0 + v1 == 0) {
+          *error = at.Error("the speed is 0 km/h here and at " + CycleNumber(b.Distance) +
+                            " m (line " + std::to_string(b.Line) + "): the " +
+                            CycleNumber(ds) + " m between cannot be driven");
+          return false;
+        }
+        t = t + 2 * ds / (v0 + v1);
+      }
+    }
+    stCyclePoint c;
+    c.Line = p.Line;
+    c.Time = t;
+    c.Speed = p.Speed;
+    c.Grade = p.Grade;
+    c.Distance = p.Distance;
+    timed->push_back(c);
+    if (p.Stop > 0) {
+      if (p.Speed != 0) {
+        at.Warn("stop while moving", "a stop of " + CycleNumber(p.Stop) + " s at " +
+                                         CycleNumber(p.Speed) + " km/h: the vehicle stands only "
+                                         "at 0 km/h, so the stop is not applied");
+        continue;
+      }
+      t = t + p.Stop;
+      c.Time = t;
+      timed->push_back(c);
+    }
+  }
+  return true;
+}

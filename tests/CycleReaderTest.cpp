@@ -426,6 +426,13 @@ TEST(CycleDistance, TimesStopsAndDistances) {
   EXPECT_EQ(s, (std::vector<double>{0, 0, 30, 130, 150, 150, 162}));
   EXPECT_EQ(r.cycle.Points[3].Grade, 2);
   EXPECT_EQ(r.cycle.Points[5].Line, 6);  // the point after the stop, at its end, replaced it
+
+  // Moving off at the point of a stop, or a step in speed at one point:
+  // 0.1 s later, so that the stop stands and the step is one step.
+  Read step("<s>,<v>,<grad>,<stop>\n0,0,0,5\n0,20,0,0\n50,20,0,0\n50,40,0,0\n150,40,0,0\n");
+  ASSERT_TRUE(step.ok) << step.error;
+  EXPECT_EQ(step.Times(), (std::vector<double>{0, 5, 5.1, 14.1, 14.2, 23.2}));
+  EXPECT_EQ(step.Speeds(), (std::vector<double>{0, 0, 20, 20, 40, 40}));
 }
 
 // The delivery round's trace keeps its 3.4 km within the rounding of its

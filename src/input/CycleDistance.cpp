@@ -2,6 +2,13 @@
 
 #include "input/CycleFields.h"
 
+namespace {
+
+// s; the shortest step of the trace.
+const double kStepAtOnePoint = 0.1;
+
+}  // namespace
+
 bool DriveDistanceCycle(const std::string& file, const std::vector<stDistancePoint>& points,
                         std::vector<stCyclePoint>* timed, std::vector<stInputWarning>* warnings,
                         std::string* error) {
@@ -30,6 +37,8 @@ bool DriveDistanceCycle(const std::string& file, const std::vector<stDistancePoi
           return false;
         }
         t = t + 2 * ds / (v0 + v1);
+      } else if (p.Speed != timed->back().Speed) {
+        t = t + kStepAtOnePoint;
       }
     }
     stCyclePoint c;

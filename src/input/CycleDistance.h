@@ -12,8 +12,10 @@
 // with road between them (v0 + v1 = 0 with s1 > s0: the target never gets
 // there), each an error naming the line. Warned of: a stop at a point whose
 // speed is not 0 (the vehicle cannot stand there; the stop is not applied).
-// Points at the same distance follow each other at once (a step in the
-// target speed).
+// A point at the same distance as the one before and at another speed (a
+// step in the target speed, or moving off after a stop) follows it after
+// 0.1 s, the trace's shortest step, so that the point before keeps its
+// speed and a stop its standstill; at the same speed it repeats it.
 #ifndef CONVERTD_INPUT_CYCLEDISTANCE_H_
 #define CONVERTD_INPUT_CYCLEDISTANCE_H_
 

@@ -10,7 +10,8 @@ apart from the C++ readers, by the rules docs/cycle-formats.md gives:
 km/h = mph * 1.609344 = m/s * 3.6, times rounded to the nearest tenth of a
 second (halves up; the later of two points on one tenth kept), a
 distance-based cycle driven over time with dt = 2 * ds / (v0 + v1) in m/s
-and each stop a second point that many seconds later. Every number is
+and each stop a second point that many seconds later, a step in speed at one
+distance 0.1 s after the point before. Every number is
 printed as the shortest text that reads back as the same double.
 
 Run it from anywhere with /usr/bin/python3; it rewrites every file it makes.
@@ -68,6 +69,8 @@ def drive(points):
             ds = s - s0
             if ds > 0:
                 t = t + 2 * ds / (v0 / 3.6 + v / 3.6)
+            elif v != out[-1][1]:
+                t = t + 0.1  # a step in speed at one point: over the shortest step
         out.append((t, v, 0))
         if stop > 0 and v == 0:
             t = t + stop
@@ -195,9 +198,10 @@ def main():
           "<t>,<v>\n" + "".join(f"{t},{shortest(v)}\n" for t, v in q))
     write("vecto-quarter-second.ptn", twin([(t, v, 0) for t, v in q]))
 
-    stops = [(0, 0, 5), (50, 30, 0), (100, 0, 12.5), (100, 0, 0), (160, 36, 0), (200, 0, 3)]
+    stops = [(0, 0, 5), (50, 30, 0), (100, 0, 12.5), (100, 0, 0), (160, 36, 0), (200, 0, 3),
+             (200, 10, 0), (230, 0, 0)]
     write("vecto-distance-stops.vdri", "# distance-based, stops at the start, after 100 m "
-          "and at the end\n<s> [m],<v> [km/h],<grad> [%],<stop> [s]\n" +
+          "and at 200 m, moving off there\n<s> [m],<v> [km/h],<grad> [%],<stop> [s]\n" +
           "".join(f"{s},{v},1.5,{shortest(st)}\n" for s, v, st in stops))
     write("vecto-distance-stops.ptn", twin(drive(stops)))
 

@@ -238,6 +238,19 @@ TEST(CycleUnits, ExactFactors) {
   EXPECT_FALSE(vecto.cycle.HasGear);
 }
 
+// Columns the readers do not read are named in the cycle, not warned of.
+TEST(CycleUnits, ColumnsNotRead) {
+  Read fs("cycSecs,cycMps,cycRoadType,cycMph,\n0,0,1,0,\n");
+  ASSERT_TRUE(fs.ok) << fs.error;
+  EXPECT_EQ(fs.cycle.UnreadColumns, (std::vector<std::string>{"cycRoadType", "cycMph"}));
+  Read vecto("<n> [rpm],<t>,<v>,<Pe> [kW],<stop>\n600,0,0,0,0\n");
+  ASSERT_TRUE(vecto.ok) << vecto.error;
+  EXPECT_EQ(vecto.cycle.UnreadColumns,
+            (std::vector<std::string>{"<n> [rpm]", "<Pe> [kW]", "<stop>"}));
+  EXPECT_TRUE(fs.warnings.empty());
+  EXPECT_TRUE(vecto.warnings.empty());
+}
+
 // Each warning: the line as the program prints it after "warning: ", and
 // what is read.
 TEST(CycleWarnings, WhatIsReadInstead) {

@@ -51,7 +51,7 @@ bool ReadFastsimCycle(const std::string& name, const std::string& text, stCycle*
           speedAt = i;
         } else if (gradeAt < 0 && IsGradeName(Lower(columns[c]))) {
           gradeAt = i;
-        } else {
+        } else if (!columns[c].empty()) {
           cycle->UnreadColumns.emplace_back(columns[c]);
         }
       }

@@ -97,7 +97,7 @@ bool TVectoReader::Header(std::string_view line, int lineNo) {
     int kind = 0;
     while (kind < kColumns && name != kKinds[kind].name) ++kind;
     if (kind == kColumns) {
-      cycle_->UnreadColumns.emplace_back(fields[f]);
+      if (!fields[f].empty()) cycle_->UnreadColumns.emplace_back(fields[f]);
       continue;
     }
     if (at_[kind] >= 0) {

@@ -1,9 +1,11 @@
 #include "input/CycleFormat.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
-#include <vector>
+#include <cerrno>
+#include <memory>
 
 #include "input/CycleFields.h"
 
@@ -72,17 +74,25 @@ TCycleFormat RecogniseCycleFormat(std::string_view head) {
   return kCycleLegacy;
 }
 
+// A batch recognises the pattern of every job: a few system calls, no
+// buffered stream, no buffer filled before it is read into.
 TCycleFormat RecogniseCycleFile(const std::string& name) {
-  FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) return kCycleLegacy;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kCycleLegacy;
   struct stat st;
-  std::vector<char> head(kCycleHeadBytes);
+  std::unique_ptr<char[]> head(new char[kCycleHeadBytes]);
   size_t got = 0;
-  if (::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode)) {
-    got = std::fread(head.data(), 1, head.size(), file);
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    for (;;) {
+      const ssize_t n = ::read(fd, head.get() + got, kCycleHeadBytes - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+      if (got == kCycleHeadBytes || got == static_cast<size_t>(st.st_size)) break;
+    }
   }
-  std::fclose(file);
-  return RecogniseCycleFormat(std::string_view(head.data(), got));
+  ::close(fd);
+  return RecogniseCycleFormat(std::string_view(head.get(), got));
 }
 
 std::string CycleFormatNote(TCycleFormat format) {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "FuzzUtil.h"
+#include "input/CycleFormat.h"
+#include "input/CycleReaders.h"
 #include "library/Conversion.h"
 #include "output/FollowWarning.h"
 
@@ -50,6 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     from = nul + 1;
   }
   if (!fuzzutil::PatternEndWithin(parts[0], kMaxEndSeconds)) return 0;
+  // A pattern recognised as a cycle of another format: its own end time.
+  if (RecogniseCycleFormat(parts[0]) != kCycleLegacy) {
+    stCycle cycle;
+    std::vector<stInputWarning> warnings;
+    std::string error;
+    if (ReadCycle("pattern.txt", parts[0], kCycleAuto, &cycle, &warnings, &error) &&
+        !cycle.Points.empty() && cycle.Points.back().Time > kMaxEndSeconds) {
+      return 0;
+    }
+  }
 
   stConversionJob job{Given("pattern.txt", parts[0]), Given("vehicle.txt", parts[1]),
                       Given("curve.txt", parts[2])};

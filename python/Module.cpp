@@ -14,6 +14,7 @@
 #include "InputTexts.h"
 #include "ResultObject.h"
 #include "VehicleCurveObjects.h"
+#include "ReadCycle.h"
 #include "library/Conversion.h"
 
 namespace {
@@ -35,10 +36,12 @@ PyObject* CalculationErrorType = nullptr;
   throw py::error_already_set();
 }
 
-TResultObject Run(stConversionJob job, bool recover, bool strict) {
+TResultObject Run(stConversionJob job, bool recover, bool strict,
+                  TCycleFormat format = kCycleAuto) {
   stConversionOptions options;
   options.Recover = recover;
   options.Strict = strict;
+  options.PatternFormat = format;
   stConversionResult result;
   {
     py::gil_scoped_release unlocked;
@@ -104,11 +107,12 @@ DoubleArray Column(py::handle values, const char* what) {
 }
 
 TResultObject ConvertFiles(py::handle pattern, py::handle vehicle, py::handle curve,
-                           bool recover, bool strict) {
+                           bool recover, bool strict, py::handle patternFormat) {
+  const TCycleFormat format = CycleFormatArgument(patternFormat, "pattern_format");
   stConversionJob job{NamedFile(FileNameOf(pattern, "pattern")),
                       NamedFile(FileNameOf(vehicle, "vehicle")),
                       NamedFile(FileNameOf(curve, "curve"))};
-  return Run(std::move(job), recover, strict);
+  return Run(std::move(job), recover, strict, format);
 }
 
 TResultObject ConvertArrays(py::handle time, py::handle speed, py::handle vehicle,
@@ -133,7 +137,8 @@ TResultObject ConvertArrays(py::handle time, py::handle speed, py::handle vehicl
                                                  static_cast<size_t>(t.size())));
   job.Vehicle = VehicleInput(vehicle);
   job.Curve = CurveInput(curve);
-  return Run(std::move(job), recover, strict);
+  // The text is a legacy pattern, whatever its first lines.
+  return Run(std::move(job), recover, strict, kCycleLegacy);
 }
 
 // convertd.read_pattern: the arrays convert() takes, from a pattern file or
@@ -196,13 +201,18 @@ PYBIND11_MODULE(convertd, m) {
 
   BindResult(m);
   BindVehicleCurveObjects(m);
+  BindReadCycle(m);
 
   m.def("convert_files", &ConvertFiles, py::arg("pattern"), py::arg("vehicle"),
         py::arg("curve"), py::arg("recover") = false, py::arg("strict") = false,
+        py::arg("pattern_format") = py::none(),
         "Converts the driving pattern, vehicle specification and full-load curve files named "
         "(str or os.PathLike) as a single run of ConvertD does; recover as --recover, strict as "
-        "--strict (a warning of the readers is an InputError). Returns a "
-        "convertd.Result; raises InputError or CalculationError with the program's message.");
+        "--strict (a warning of the readers is an InputError), pattern_format as "
+        "--pattern-format ('legacy', 'epa', 'fastsim' or 'vecto'; None: recognised from the "
+        "pattern's first lines, so that an EPA schedule, a FASTSim CSV or a VECTO cycle "
+        "converts as its legacy pattern). Returns a convertd.Result; raises InputError or "
+        "CalculationError with the program's message.");
   m.def("read_pattern", &ReadPattern, py::arg("source"),
         "Reads a driving pattern file (or its text, by the rule of convert()) into the arrays "
         "convert() takes: (time, speed, gear), speed NaN for IDLE, gear None when no line gives "

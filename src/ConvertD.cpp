@@ -7,6 +7,8 @@
 
 #include "context/CalculateProc.h"
 #include "input/CommFun.h"
+#include "input/CycleFormat.h"
+#include "input/CycleImport.h"
 #include "batch/Batch.h"
 #include "library/Conversion.h"
 
@@ -19,6 +21,8 @@ const char kUsage[] =
     "       ConvertD --batch JOBS.csv [-j N] [--out DIR] [--summary FILE]\n"
     "                [--slice K/M] [--recover] [--strict] [--max-dn RPM_PER_S]\n"
     "                [--max-dt NM_PER_S]\n"
+    "       ConvertD --import CYCLE PATTERN [--strict]\n"
+    "       (each with [--pattern-format legacy|epa|fastsim|vecto])\n"
     "       ConvertD -h | --help | --version\n"
     "\n"
     "Converts the driving pattern named by the file DATA of the current folder\n"
@@ -34,7 +38,12 @@ const char kUsage[] =
     "              method as it always was)\n"
     "  --strict    a warning about an input (a value read as something else\n"
     "              than what was written, or almost certainly a mistake) is an\n"
-    "              error: nothing is converted\n"
+    "              error: nothing is converted\n"    "  --pattern-format FMT   read the driving pattern as FMT: legacy (this\n"
+    "              program's own), epa (EPA schedule, mph), fastsim (FASTSim CSV,\n"
+    "              m/s) or vecto (VECTO .vdri, time- or distance-based); without\n"
+    "              it the format is recognised from the file's first lines\n"
+    "  --import CYCLE PATTERN   write the cycle CYCLE as the legacy pattern\n"
+    "              PATTERN, converting nothing\n"
     "\n"
     "When the vehicle stays more than 10 km/h behind the target speed for more\n"
     "than 10 s, or the engine runs above Nex, a warning on standard error lists\n"
@@ -68,17 +77,39 @@ int main(int argc, char** argv) {
     return RunBatch(options);
   }
 
-  // --recover and --strict may stand anywhere; of the other arguments the first is the
-  // name of the result file and the rest are ignored. Only these exact
-  // first arguments are options; any other one, even one starting with -,
-  // is the name.
+  // --recover, --strict, --pattern-format FMT and --import CYCLE PATTERN may
+  // stand anywhere; of the other arguments the first is the name of the
+  // result file and the rest are ignored. Only these exact words are
+  // options; any other argument, even one starting with -, is the name.
   bool recover = false, strict = false;
-  std::vector<std::string> args;
+  TCycleFormat format = kCycleAuto;
+  std::vector<std::string> args, import;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--recover") == 0) {
       recover = true;
     } else if (std::strcmp(argv[i], "--strict") == 0) {
       strict = true;
+    } else if (std::strcmp(argv[i], "--pattern-format") == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "ConvertD: --pattern-format needs a format: %s\n",
+                     kCycleFormatWords);
+        return -1;
+      }
+      if (!ParseCycleFormat(argv[i + 1], &format)) {
+        std::fprintf(stderr, "ConvertD: --pattern-format %s: the formats are %s\n", argv[i + 1],
+                     kCycleFormatWords);
+        return -1;
+      }
+      ++i;
+    } else if (std::strcmp(argv[i], "--import") == 0) {
+      if (i + 2 >= argc || !import.empty()) {
+        std::fprintf(stderr, "ConvertD: --import %s\n",
+                     import.empty() ? "needs the cycle and the name of the pattern to write"
+                                    : "is given twice");
+        return -1;
+      }
+      import.assign(argv + i + 1, argv + i + 3);
+      i += 2;
     } else {
       args.push_back(argv[i]);
     }
@@ -91,10 +122,20 @@ int main(int argc, char** argv) {
     std::printf("ConvertD %s\n", kVersion);
     return 0;
   }
+  if (!import.empty()) {
+    if (!args.empty()) {
+      std::fprintf(stderr, "ConvertD: --import converts nothing; %s is not expected\n",
+                   args[0].c_str());
+      return -1;
+    }
+    TStdConsole console;
+    return ImportCycle(import[0], import[1], format, strict, console) ? 0 : -1;
+  }
   CommFun = new TCommFun();
   CalculateProc = new TCalculateProc();
   CalculateProc->Recover = recover;
   CalculateProc->Strict = strict;
+  CalculateProc->PatternFormat = format;
   // On a failure the process ends at once, releasing nothing.
   if (!RunConversion(*CalculateProc, args.empty() ? nullptr : &args[0])) return -1;
   delete CommFun;

@@ -4,7 +4,10 @@
 //
 //   ConvertD --batch JOBS.csv [-j N] [--out DIR] [--summary FILE]
 //            [--slice K/M] [--recover] [--strict] [--max-dn RPM_PER_S]
-//            [--max-dt NM_PER_S]
+//            [--max-dt NM_PER_S] [--pattern-format FMT]
+//
+// A job's pattern may be a cycle of any format (input/CyclePattern.h),
+// recognised job by job unless --pattern-format names the format of all.
 //
 // Results never depend on the number of threads: every job is converted on
 // its own, and the rows are written in the order of the jobs file. A job
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "analysis/BenchCheck.h"
+#include "input/Cycle.h"
 
 struct stBatchOptions {
   std::string JobsFile;
@@ -24,6 +28,7 @@ struct stBatchOptions {
   std::string SummaryFile;  // empty: standard output
   bool Recover = false;
   bool Strict = false;
+  TCycleFormat PatternFormat = kCycleAuto;  // --pattern-format, for every job
   stBenchLimits Limits;     // the ramps of the bench check (--max-dn, --max-dt)
   size_t SliceK = 1;        // run the jobs K, K + M, K + 2M ... (jobs count from 1)
   size_t SliceM = 1;

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "batch/Batch.h"
+#include "input/CycleFormat.h"
 
 namespace {
 
@@ -73,6 +74,12 @@ bool ParseBatchArguments(const std::vector<std::string>& args, stBatchOptions& o
       options.Recover = true;
     } else if (a == "--strict") {
       options.Strict = true;
+    } else if (a == "--pattern-format") {
+      if (!value(v)) return false;
+      if (!ParseCycleFormat(v, &options.PatternFormat)) {
+        error = "--pattern-format " + v + ": the formats are " + kCycleFormatWords;
+        return false;
+      }
     } else if (a == "--max-dn" || a == "--max-dt") {
       if (!value(v)) return false;
       char* end = nullptr;

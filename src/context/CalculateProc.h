@@ -15,6 +15,7 @@
 #include "context/OrderedSet.h"
 #include "context/Records.h"
 #include "context/Trace.h"
+#include "input/Cycle.h"
 #include "input/InputWarnings.h"
 #include "model/Curve.h"
 #include "model/GearModel.h"
@@ -203,6 +204,9 @@ class TCalculateProc {
   bool Recover = false;
   // --strict: every warning of the readers is an error.
   bool Strict = false;
+  // --pattern-format: the format of the driving pattern, or kCycleAuto to
+  // recognise it from its first lines (input/CyclePattern.h).
+  TCycleFormat PatternFormat = kCycleAuto;
   // The warnings of the readers (input/InputWarnings.h).
   TInputWarnings Warnings;
   // The gears the pattern gives: gear, its first line and its count of

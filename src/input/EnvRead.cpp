@@ -10,6 +10,7 @@
 #include "context/CalculateProc.h"
 #include "input/CommFun.h"
 #include "input/CsvFile.h"
+#include "input/CyclePattern.h"
 #include "input/NameFile.h"
 #include "input/VehicleFile.h"
 
@@ -68,7 +69,7 @@ bool TCalculateProc::EnvRead() {
   if (!CheckInput(Inputs.Pattern, patternName, 1, "driving pattern")) return false;
   InputFileNames.push_back(patternName);
   PrepareOnRead = true;
-  if (!PtnRead(patternName)) return false;
+  if (!ReadDrivingPattern(*this, patternName)) return false;
 
   if (!CheckInput(Inputs.Vehicle, vehicleName, 2, "vehicle specification")) return false;
   InputFileNames.push_back(vehicleName);

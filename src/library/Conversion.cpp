@@ -31,6 +31,7 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
   TCalculateProc proc(console);
   proc.Recover = options.Recover;
   proc.Strict = options.Strict;
+  proc.PatternFormat = options.PatternFormat;
   proc.Inputs.FromNameFile = false;
   proc.Inputs.Pattern = std::move(job.Pattern);
   proc.Inputs.Vehicle = std::move(job.Vehicle);

@@ -28,6 +28,8 @@ struct stConversionJob {
 struct stConversionOptions {
   bool Recover = false;  // --recover (shift/Recovery.cpp)
   bool Strict = false;   // --strict: a warning of the readers fails the job
+  // --pattern-format: the pattern's format, or recognised (input/CycleFormat.h).
+  TCycleFormat PatternFormat = kCycleAuto;
   // When not empty, the result file is written there, as a single run
   // writes it: whole or not at all.
   std::string ResultFile;

@@ -1,0 +1,74 @@
+#include "ReadCycle.h"
+
+#include <pybind11/numpy.h>
+
+#include <string>
+#include <vector>
+
+#include "InputTexts.h"
+#include "VehicleCurveObjects.h"
+#include "input/CycleFormat.h"
+#include "input/CycleReaders.h"
+
+namespace {
+
+// The reader's warnings as Python warnings of the class convertd.InputWarning.
+void Warn(const std::vector<stInputWarning>& warnings) {
+  py::object category = py::module_::import("convertd").attr("InputWarning");
+  for (const stInputWarning& w : warnings) {
+    if (PyErr_WarnEx(category.ptr(), w.Message().c_str(), 1) != 0) {
+      throw py::error_already_set();
+    }
+  }
+}
+
+py::tuple ReadCycleArrays(py::handle path, py::handle formatArg) {
+  const TCycleFormat format = CycleFormatArgument(formatArg, "format");
+  const std::string name = FileNameOf(path, "path");
+  stCycle cycle;
+  std::vector<stInputWarning> warnings;
+  std::string error;
+  bool read;
+  {
+    py::gil_scoped_release unlocked;
+    read = ReadCycleFile(name, format, &cycle, &warnings, &error);
+  }
+  Warn(warnings);
+  if (!read) throw TInputValueError(error);
+  const py::ssize_t n = static_cast<py::ssize_t>(cycle.Points.size());
+  py::array_t<double> time(n), speed(n), gear(n), grade(n);
+  auto t = time.mutable_unchecked<1>(), v = speed.mutable_unchecked<1>();
+  auto g = gear.mutable_unchecked<1>(), s = grade.mutable_unchecked<1>();
+  for (py::ssize_t i = 0; i < n; ++i) {
+    const stCyclePoint& p = cycle.Points[static_cast<size_t>(i)];
+    t(i) = p.Time;
+    v(i) = p.Speed;
+    g(i) = p.Gear;
+    s(i) = p.Grade;
+  }
+  return py::make_tuple(time, speed, cycle.HasGear ? py::object(gear) : py::object(py::none()),
+                        cycle.HasGrade ? py::object(grade) : py::object(py::none()));
+}
+
+}  // namespace
+
+TCycleFormat CycleFormatArgument(py::handle format, const char* what) {
+  if (format.is_none()) return kCycleAuto;
+  TCycleFormat f;
+  if (!py::isinstance<py::str>(format) || !ParseCycleFormat(format.cast<std::string>(), &f)) {
+    throw py::value_error(std::string(what) + " must be None or one of " + kCycleFormatWords +
+                          ", not " + py::repr(format).cast<std::string>());
+  }
+  return f;
+}
+
+void BindReadCycle(py::module_& m) {
+  m.def("read_cycle", &ReadCycleArrays, py::arg("path"), py::arg("format") = py::none(),
+        "Reads a driving cycle file (str or os.PathLike) of any format the converter reads "
+        "-- format 'legacy', 'epa', 'fastsim', 'vecto', or None to recognise it from its first "
+        "lines -- into the numpy arrays (time, speed, gear, grade) its conversion takes: time "
+        "in s on the trace's 0.1 s step (a distance-based cycle driven over time), speed in "
+        "km/h, gear (0 for neutral) and grade in %, gear and grade None when the cycle has no "
+        "such column. Warns (convertd.InputWarning) of what it reads otherwise than written; "
+        "raises InputError with the program's message.");
+}

@@ -1,0 +1,21 @@
+// convertd.read_cycle and the pattern_format argument: driving cycles of
+// every format the converter reads (EPA schedules, FASTSim CSV, VECTO
+// cycles, legacy patterns), read with its own readers (input/CycleReaders.h).
+#ifndef CONVERTD_PYTHON_READCYCLE_H_
+#define CONVERTD_PYTHON_READCYCLE_H_
+
+#include <pybind11/pybind11.h>
+
+#include "input/Cycle.h"
+
+namespace py = pybind11;
+
+// A format argument: None (kCycleAuto, recognised from the file) or one of
+// 'legacy', 'epa', 'fastsim', 'vecto'. Throws ValueError for anything else;
+// what names the argument.
+TCycleFormat CycleFormatArgument(py::handle format, const char* what);
+
+// Registers convertd.read_cycle.
+void BindReadCycle(py::module_& m);
+
+#endif  // CONVERTD_PYTHON_READCYCLE_H_

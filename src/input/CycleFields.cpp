@@ -1,0 +1,170 @@
+#include "input/CycleFields.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "base/Format.h"
+#include "input/CommFun.h"
+
+namespace {
+
+const double kPlausibleSpeed = 400;  // km/h, as for a legacy pattern
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string WithUnit(double value, const char* unit) {
+  std::string text = ShortNumber(value);
+  if (unit != nullptr && *unit != '\0') text += std::string(" ") + unit;
+  return text;
+}
+
+}  // namespace
+
+TCycleLines::TCycleLines(std::string_view text) : rest_(text) {
+  if (rest_.substr(0, 3) == kByteOrderMark) rest_.remove_prefix(3);
+}
+
+bool TCycleLines::Next(std::string_view* line, int* lineNo) {
+  if (rest_.empty()) return false;
+  const size_t lf = rest_.find('\n');
+  std::string_view text = rest_.substr(0, lf);
+  rest_.remove_prefix(lf == std::string_view::npos ? rest_.size() : lf + 1);
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  *line = text;
+  *lineNo = ++lineNo_;
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IsBlankLine(std::string_view line) { return TrimBlanks(line).empty(); }
+
+std::vector<std::string_view> SplitAt(std::string_view line, char sep) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const size_t at = line.find(sep);
+    fields.push_back(TrimBlanks(line.substr(0, at)));
+    if (at == std::string_view::npos) break;
+    line.remove_prefix(at + 1);
+  }
+  return fields;
+}
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+void TCycleSite::Warn(const std::string& kind, const std::string& text) const {
+  if (Warnings == nullptr) return;
+  stInputWarning w;
+  w.File = File;
+  w.Line = Line;
+  w.Kind = kind;
+  w.Text = text;
+  Warnings->push_back(std::move(w));
+}
+
+std::string TCycleSite::Error(const std::string& text) const {
+  return File + ": line " + std::to_string(Line) + ": " + text;
+}
+
+double ReadShortNumber(std::string_view field, const char* what, const char* unit,
+                       const TCycleSite& at) {
+  size_t used = 0;
+  const double value = TCommFun::StrToValue(field, used);
+  const std::string name = std::string(what) + " " + TCommFun::Quote(field);
+  if (field.empty()) {
+    at.Warn("empty field", std::string(what) + " is empty: it is read as " + WithUnit(0, unit));
+  } else if (used == 0) {
+    at.Warn("text where a number belongs",
+            name + " is not a number: it is read as " + WithUnit(0, unit));
+  } else if (used < field.size()) {
+    const std::string_view rest = field.substr(used);
+    if (rest.size() >= 2 && rest[0] == ',' && IsDigit(rest[1])) {
+      at.Warn("decimal comma", name + " is read as " + WithUnit(value, unit) +
+                                   ": a comma ends the number; write a decimal point");
+    } else {
+      at.Warn("number followed by text", name + " is read as " + WithUnit(value, unit) +
+                                             ": the text after the number is not read");
+    }
+  }
+  return value;
+}
+
+bool ReadCycleGear(std::string_view field, const TCycleSite& at, int* gear, std::string* error) {
+  size_t used = 0;
+  *gear = TCommFun::StrToInt(field, used);
+  if (field.empty()) {
+    at.Warn("empty field", "gear is empty: it is read as 0 (neutral)");
+  } else if (used == 0) {
+    at.Warn("text where a number belongs",
+            "gear " + TCommFun::Quote(field) + " is not a number: it is read as 0 (neutral)");
+  } else if (used < field.size()) {
+    at.Warn("gear not a whole number",
+            "gear " + TCommFun::Quote(field) + " is read as " + std::to_string(*gear));
+  }
+  if (*gear < 0) {
+    *error = at.Error("gear " + TCommFun::Quote(field) + " is below 0 (0 is neutral)");
+    return false;
+  }
+  return true;
+}
+
+bool CheckCycleFinite(double value, const char* what, std::string_view field,
+                      const TCycleSite& at, std::string* error) {
+  if (std::isfinite(value)) return true;
+  *error = at.Error(std::string(what) + " " + TCommFun::Quote(field) + " is too large a number");
+  return false;
+}
+
+bool CheckCycleValue(double value, const char* what, std::string_view field,
+                     const TCycleSite& at, std::string* error) {
+  if (!CheckCycleFinite(value, what, field, at, error)) return false;
+  if (value < 0) {
+    *error = at.Error(std::string(what) + " " + TCommFun::Quote(field) + " is below 0");
+    return false;
+  }
+  return true;
+}
+
+bool CheckCycleSpeed(double written, double kmh, std::string_view field, const char* unit,
+                     const TCycleSite& at, std::string* error) {
+  if (!CheckCycleValue(written, "speed", field, at, error) ||
+      !CheckCycleValue(kmh, "speed", field, at, error)) {
+    return false;
+  }
+  if (kmh > kPlausibleSpeed) {
+    if (std::strcmp(unit, "km/h") == 0) {
+      at.Warn("implausible value", "speed " + ShortNumber(kmh) +
+                                       " km/h is above 400 km/h: is it given in km/h?");
+    } else {
+      at.Warn("implausible value", "speed " + WithUnit(written, unit) + " (" +
+                                       ShortNumber(kmh) + " km/h) is above 400 km/h: is it "
+                                       "given in " + unit + "?");
+    }
+  }
+  return true;
+}

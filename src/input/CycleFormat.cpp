@@ -1,0 +1,117 @@
+#include "input/CycleFormat.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "input/CycleFields.h"
+
+namespace {
+
+struct stFormatName {
+  TCycleFormat format;
+  const char* word;
+};
+
+const stFormatName kNames[] = {
+    {kCycleLegacy, "legacy"}, {kCycleEpa, "epa"}, {kCycleFastsim, "fastsim"},
+    {kCycleVecto, "vecto"},
+};
+
+// A comma-separated line naming a FASTSim time and speed column.
+bool IsFastsimHeader(std::string_view line) {
+  bool time = false, speed = false;
+  for (std::string_view field : SplitAt(line, ',')) {
+    time = time || IsFastsimTimeName(field);
+    speed = speed || IsFastsimSpeedName(field);
+  }
+  return time && speed;
+}
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+}  // namespace
+
+const char kCycleFormatWords[] = "legacy, epa, fastsim or vecto";
+
+bool ParseCycleFormat(std::string_view word, TCycleFormat* format) {
+  for (const stFormatName& n : kNames) {
+    if (word == n.word) {
+      *format = n.format;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* CycleFormatName(TCycleFormat format) {
+  for (const stFormatName& n : kNames) {
+    if (n.format == format) return n.word;
+  }
+  return "auto";
+}
+
+TCycleFormat RecogniseCycleFormat(std::string_view head) {
+  TCycleLines lines(head);
+  std::string_view line;
+  int lineNo = 0;
+  bool headerSeen = false;  // the first line that is no # comment
+  while (lines.Next(&line, &lineNo)) {
+    if (lineNo == 1 && IsFastsimHeader(line)) return kCycleFastsim;
+    const std::string_view text = TrimBlanks(line);
+    if (!headerSeen && !text.empty() && text.front() != '#') {
+      if (text.front() == '<') return kCycleVecto;
+      headerSeen = true;
+    }
+    if (lineNo == 2 && StartsWith(Lower(text), "test time")) return kCycleEpa;
+    if (lineNo >= 2 && headerSeen) break;
+  }
+  return kCycleLegacy;
+}
+
+// A batch recognises the pattern of every job: a few system calls, no
+// buffered stream, no buffer filled before it is read into.
+TCycleFormat RecogniseCycleFile(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kCycleLegacy;
+  struct stat st;
+  std::unique_ptr<char[]> head(new char[kCycleHeadBytes]);
+  size_t got = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    for (;;) {
+      const ssize_t n = ::read(fd, head.get() + got, kCycleHeadBytes - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+      if (got == kCycleHeadBytes || got == static_cast<size_t>(st.st_size)) break;
+    }
+  }
+  ::close(fd);
+  return RecogniseCycleFormat(std::string_view(head.get(), got));
+}
+
+std::string CycleFormatNote(TCycleFormat format) {
+  switch (format) {
+    case kCycleEpa:
+      return "read as an EPA schedule in mph";
+    case kCycleFastsim:
+      return "read as a FASTSim cycle in m/s";
+    case kCycleVecto:
+      return "read as a VECTO cycle";
+    case kCycleAuto:
+    case kCycleLegacy:
+      break;
+  }
+  return std::string();
+}
+
+std::string CycleReadAsNote(const stCycle& cycle) {
+  if (cycle.Format != kCycleVecto) return CycleFormatNote(cycle.Format);
+  return cycle.DistanceBased ? "read as a VECTO distance-based cycle in km/h, driven over time"
+                             : "read as a VECTO time-based cycle in km/h";
+}

@@ -1,0 +1,50 @@
+// Which reader a driving pattern file takes: the format given by
+// --pattern-format, or the one recognised from the file's own first lines.
+// The signatures are header lines that no legacy pattern's data line can
+// look like (a data line starts with a time):
+//   EPA schedule   its second line names the columns: "Test Time, secs<TAB>
+//                  Target Speed, mph" (it starts with "Test Time")
+//   FASTSim CSV    its first line names a time column (cycSecs or time_s) and
+//                  a speed column (cycMps or speed_mps), separated by commas
+//   VECTO cycle    its first line that is not a # comment starts with "<"
+//                  (a header such as "<t>,<v>" or "<s>,<v>,<grad>,<stop>")
+// A UTF-8 byte-order mark before the first line is skipped. Anything else
+// is a legacy pattern, whose first line is a free header.
+#ifndef CONVERTD_INPUT_CYCLEFORMAT_H_
+#define CONVERTD_INPUT_CYCLEFORMAT_H_
+
+#include <string>
+#include <string_view>
+
+#include "input/Cycle.h"
+
+// The formats by the names --pattern-format takes: legacy, epa, fastsim,
+// vecto. False for any other word.
+bool ParseCycleFormat(std::string_view word, TCycleFormat* format);
+const char* CycleFormatName(TCycleFormat format);
+// "legacy, epa, fastsim or vecto", for messages.
+extern const char kCycleFormatWords[];
+
+// How much of a file recognition reads.
+const size_t kCycleHeadBytes = 16384;
+
+// The format of a file whose first bytes are head; never kCycleAuto.
+TCycleFormat RecogniseCycleFormat(std::string_view head);
+
+// The format of the file name, recognised from its first kCycleHeadBytes
+// bytes; a file that cannot be read is taken as a legacy pattern, whose
+// reader then says why.
+TCycleFormat RecogniseCycleFile(const std::string& name);
+
+// The note of what a cycle was read as, after "FILE: ":
+// "read as an EPA schedule in mph". Empty for a legacy pattern.
+std::string CycleReadAsNote(const stCycle& cycle);
+// The same for a file that could not be read as a cycle of format: a
+// VECTO cycle is then not said to be time- or distance-based.
+std::string CycleFormatNote(TCycleFormat format);
+
+// The names of the FASTSim columns the reader knows (input/FastsimCycle.cpp).
+bool IsFastsimTimeName(std::string_view name);
+bool IsFastsimSpeedName(std::string_view name);
+
+#endif  // CONVERTD_INPUT_CYCLEFORMAT_H_

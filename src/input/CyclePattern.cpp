@@ -1,0 +1,74 @@
+#include "input/CyclePattern.h"
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "input/CycleFormat.h"
+#include "input/CycleReaders.h"
+#include "input/LegacyPatternText.h"
+
+const char kGradeNotApplied[] =
+    "the grade column is read but not applied: the road is taken as flat";
+
+namespace {
+
+// The format of the pattern: as given, or recognised from its first lines.
+TCycleFormat PatternFormat(const TCalculateProc& proc, const std::string& name) {
+  if (proc.PatternFormat != kCycleAuto) return proc.PatternFormat;
+  const stInputFile& input = proc.Inputs.Pattern;
+  if (!input.HasText) return RecogniseCycleFile(name);
+  return RecogniseCycleFormat(std::string_view(input.Text).substr(0, kCycleHeadBytes));
+}
+
+}  // namespace
+
+bool ReadDrivingPattern(TCalculateProc& proc, const std::string& name) {
+  const TCycleFormat format = PatternFormat(proc, name);
+  if (format == kCycleLegacy) return proc.PtnRead(name);
+
+  stInputFile& input = proc.Inputs.Pattern;
+  std::string text, error;
+  if (input.HasText) {
+    text.swap(input.Text);
+    std::string().swap(input.Text);
+  } else if (!ReadCycleText(name, &text, &error)) {
+    // As the pattern reader tells of a pattern it cannot open.
+    proc.Console->Printf("%s\n\nThe name file is not found.\n", name.c_str());
+    proc.Console->Flush();
+    proc.ReportError("%s", error.c_str());
+    return false;
+  }
+  stCycle cycle;
+  std::vector<stInputWarning> warnings;
+  const bool read = ReadCycle(name, text, format, &cycle, &warnings, &error);
+  std::string().swap(text);
+  proc.Console->ErrLine(name + ": " + (read ? CycleReadAsNote(cycle) : CycleFormatNote(format)));
+  for (const stInputWarning& w : warnings) proc.Warnings.Add(w.File, w.Line, w.Kind, w.Text);
+  proc.Warnings.EndFile(name);
+  if (!read) {
+    proc.ReportError("%s", error.c_str());
+    return false;
+  }
+  if (CycleHasSlope(cycle)) proc.Console->ErrLine(name + ": " + kGradeNotApplied);
+
+  // The cycle's line of each line of its legacy pattern.
+  std::vector<int> lines(cycle.Points.size());
+  for (size_t i = 0; i < cycle.Points.size(); ++i) lines[i] = cycle.Points[i].Line;
+  input.Text = LegacyPatternText(cycle);
+  input.HasText = true;
+  cycle = stCycle();
+
+  // The checks of the pattern reader were made by the cycle reader, with
+  // the cycle's lines: its warnings here would only repeat them.
+  TInputWarnings shown = proc.Warnings;
+  proc.Warnings.Reset(nullptr, false);
+  const bool built = proc.PtnRead(name);
+  proc.Warnings = std::move(shown);
+  for (auto& gear : proc.PatternGears) {
+    const int line = gear.second.first;
+    const size_t point = static_cast<size_t>(line - LegacyPatternLine(0));
+    if (line >= LegacyPatternLine(0) && point < lines.size()) gear.second.first = lines[point];
+  }
+  return built;
+}

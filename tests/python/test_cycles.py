@@ -1,0 +1,146 @@
+"""Cycles in the formats engineers hold them: convertd.read_cycle gives the
+points of each fixture's legacy pattern, and convert_files converts a cycle
+as ConvertD does, byte for byte the conversion of that legacy pattern."""
+
+import os
+import shutil
+import tempfile
+import unittest
+import warnings
+
+import convertd
+from support import TRUCK, SingleRun, src
+
+CYCLES = "tests/data/cycles/"
+# cycle file -> (its legacy pattern, has gears, grade in % per point or None)
+FIXTURES = {
+    "urban-epa.txt": ("urban-epa.ptn", False, None),
+    "urban-fastsim.csv": ("urban-fastsim.ptn", False, "fastsim"),
+    "urban-vecto.vdri": ("urban-vecto.ptn", False, "vecto"),
+    "delivery-vecto.vdri": ("delivery-vecto.ptn", False, "vecto"),
+    "epa-blanks-lf.txt": ("epa-blanks-lf.ptn", False, None),
+    "fastsim-new-names-bom.csv": ("fastsim-new-names-bom.ptn", False, "fastsim"),
+    "fastsim-reordered-crlf.csv": ("fastsim-reordered-crlf.ptn", False, None),
+    "vecto-units-gear-crlf.vdri": ("vecto-units-gear-crlf.ptn", True, None),
+    "vecto-reordered.vdri": ("vecto-reordered.ptn", True, "vecto"),
+    "vecto-half-second.vdri": ("vecto-half-second.ptn", False, None),
+    "vecto-distance-stops.vdri": ("vecto-distance-stops.ptn", False, "vecto"),
+}
+
+
+def twin_points(name):
+    """time, speed, gear of a legacy pattern written by --import."""
+    with open(src(CYCLES + name)) as f:
+        rows = [line.split("\t") for line in f.read().splitlines()[1:]]
+    gear = [0 if r[2] == "N" else int(r[2]) for r in rows] if len(rows[0]) > 2 else None
+    return [float(r[0]) for r in rows], [float(r[1]) for r in rows], gear
+
+
+def truck():
+    return tuple(src(p) for p in TRUCK)
+
+
+class ReadCycleTest(unittest.TestCase):
+    def test_points_are_those_of_the_legacy_pattern(self):
+        for cycle, (twin, gears, grade) in FIXTURES.items():
+            with self.subTest(cycle):
+                with warnings.catch_warnings():
+                    warnings.simplefilter("error")
+                    time, speed, gear, slope = convertd.read_cycle(src(CYCLES + cycle))
+                t, v, g = twin_points(twin)
+                self.assertEqual(time.tolist(), t)
+                self.assertEqual(speed.tolist(), v)
+                self.assertEqual(gear is not None, gears)
+                if gears:
+                    self.assertEqual(gear.tolist(), g)
+                self.assertEqual(slope is not None, grade is not None)
+                self.assertEqual(time.dtype.name, "float64")
+        # The grade in %: FASTSim's rise over run times 100, VECTO's as written.
+        _, _, _, slope = convertd.read_cycle(src(CYCLES + "fastsim-new-names-bom.csv"))
+        self.assertEqual(slope.tolist(), [0, 0.02 * 100, 0.02 * 100, 0])
+        _, _, _, slope = convertd.read_cycle(src(CYCLES + "vecto-reordered.vdri"))
+        self.assertEqual(slope.tolist(), [0, 2.5, 2.5, 0])
+
+    def test_a_legacy_pattern_and_forced_formats(self):
+        t, v, _ = twin_points("urban-epa.ptn")
+        time, speed, gear, slope = convertd.read_cycle(src(CYCLES + "urban-epa.ptn"))
+        self.assertEqual((time.tolist(), speed.tolist(), gear, slope), (t, v, None, None))
+        time, speed, _, _ = convertd.read_cycle(src(CYCLES + "urban-epa.ptn"), format="legacy")
+        self.assertEqual(speed.tolist(), v)
+        time, speed, gear, _ = convertd.read_cycle(src("tests/data/golden/corners.ptn"))
+        self.assertEqual(gear.tolist()[:4], [0, 0, 2, 2])  # N, then carried
+        with self.assertRaises(convertd.InputError) as caught:
+            convertd.read_cycle(src(CYCLES + "urban-epa.txt"), format="vecto")
+        self.assertIn("urban-epa.txt: line 1: the header", str(caught.exception))
+        for bad in ("xml", "EPA", 3):
+            with self.assertRaises(ValueError):
+                convertd.read_cycle(src(CYCLES + "urban-epa.txt"), format=bad)
+        with self.assertRaises(convertd.InputError):
+            convertd.read_cycle(src(CYCLES + "no-such-cycle.vdri"))
+
+    def test_warnings_name_the_line(self):
+        path = src(CYCLES + "vecto-quarter-second.vdri")
+        with warnings.catch_warnings(record=True) as seen:
+            warnings.simplefilter("always")
+            time, _, _, _ = convertd.read_cycle(path)
+        self.assertTrue(all(w.category is convertd.InputWarning for w in seen))
+        self.assertEqual(str(seen[0].message), path + ": line 3: time 0.25 s is not on the "
+                         "trace's 0.1 s step: it is taken as 0.3 s")
+        self.assertEqual(len(seen), 4)
+        self.assertEqual(time.tolist(), [0, 0.3, 0.5, 0.8, 1, 2])
+
+
+class ConvertCycleTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="convertd-cycles-")
+        self.addCleanup(shutil.rmtree, self.folder)
+
+    def test_a_cycle_converts_as_its_legacy_pattern_and_as_convertd(self):
+        for cycle in ("urban-epa.txt", "urban-fastsim.csv", "urban-vecto.vdri",
+                      "delivery-vecto.vdri"):
+            with self.subTest(cycle):
+                twin = FIXTURES[cycle][0]
+                r = convertd.convert_files(src(CYCLES + cycle), *truck())
+                legacy = convertd.convert_files(src(CYCLES + twin), *truck())
+                self.assertEqual(r.text, legacy.text)
+                self.assertEqual(r.stdout, legacy.stdout)
+                run = SingleRun(src(CYCLES + cycle), *truck())
+                self.assertEqual(run.status, 0)
+                self.assertEqual(r.text.encode(), run.result)
+                self.assertEqual(r.stderr, run.stderr)
+                self.assertIn(": read as ", r.stderr.splitlines()[0])
+                # The arrays read_cycle gives convert as the file.
+                time, speed, gear, _ = convertd.read_cycle(src(CYCLES + cycle))
+                arrays = convertd.convert(time, speed, *truck(), gear=gear)
+                self.assertEqual(arrays.text, r.text)
+
+    def test_pattern_format_and_strict(self):
+        epa = src(CYCLES + "urban-epa.txt")
+        forced = convertd.convert_files(epa, *truck(), pattern_format="epa")
+        self.assertEqual(forced.text, convertd.convert_files(epa, *truck()).text)
+        legacy = convertd.convert_files(epa, *truck(), pattern_format="legacy")
+        self.assertNotEqual(legacy.text, forced.text)
+        self.assertTrue(any("line 2: time \"Test\" is not a number" in w for w in legacy.warnings))
+        with self.assertRaises(convertd.InputError) as caught:
+            convertd.convert_files(epa, *truck(), pattern_format="vecto")
+        self.assertEqual(str(caught.exception),
+                         SingleRun(epa, *truck(), "--pattern-format", "vecto").stderr
+                         .splitlines()[1].removeprefix("ConvertD: "))
+        with self.assertRaises(ValueError):
+            convertd.convert_files(epa, *truck(), pattern_format="mph")
+
+        unit = os.path.join(self.folder, "unit.vdri")
+        with open(unit, "w") as f:
+            f.write("<t>,<v> [mph]\n0,0\n10,20\n20,0\n")
+        r = convertd.convert_files(unit, *truck())
+        self.assertEqual(r.warnings, [unit + ": line 1: column \"<v> [mph]\" is given in a unit "
+                                      "the reader does not know: it is read in km/h"])
+        strict = SingleRun(unit, *truck(), "--strict")
+        self.assertEqual(strict.status, 255)
+        with self.assertRaises(convertd.InputError) as caught:
+            convertd.convert_files(unit, *truck(), strict=True)
+        self.assertEqual(str(caught.exception), r.warnings[0])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -15,7 +15,7 @@ TEST(Pass3, ProgressTextsAndRunCounting) {
   // Run lengths 1 and 2: a record of a code no pass produces, then two
   // standstill records.
   testutil::MakeTrace(proc, {0, 0, 0});
-  Rec(0)->Mode = 3;
+  Rec(0)->Mode = static_cast<TDriveMode>(3);
   testing::internal::CaptureStdout();
   ASSERT_TRUE(proc.Calculate_progress3());
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -56,7 +56,7 @@ TEST(Pass3, StopGoStopTrace) {
   EXPECT_EQ(rec(2)->Gear, 0);
   EXPECT_EQ(rec(2)->Ne, 600);
   int i = 3;
-  while (rec(i)->Mode == 1) {
+  while (rec(i)->Mode == kModeStart) {
     EXPECT_EQ(rec(i)->Gear, 2);
     EXPECT_GE(rec(i)->Ne, p.Vehicle.Nes);
     ++i;

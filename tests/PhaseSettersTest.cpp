@@ -28,7 +28,7 @@ TEST_F(PhaseSetters, IdleAndStartValues) {
     EXPECT_EQ(Rec(i)->Fixed, 1);
   }
   EXPECT_EQ(Rec(1)->Gear, 3);  // the pattern's gear stays
-  Rec(2)->TKind = 2;
+  Rec(2)->TKind = kKindStart;
   Rec(2)->Gear = 3;
   Rec(3)->Gear = 4;
   ASSERT_TRUE(proc.Calculate_Set_Start(Rec(2), Rec(4)));
@@ -66,7 +66,7 @@ TEST_F(PhaseSetters, DecelerationReleasesTheClutchBelowNec) {
   Rec(0)->GearTime = 40;
   Rec(1)->Gear = 5;  // 464 rpm at 20 km/h: below Nec
   Rec(2)->Gear = 3;
-  for (int i = 1; i <= 2; ++i) Rec(i)->Mode = 4;
+  for (int i = 1; i <= 2; ++i) Rec(i)->Mode = kModeDeceleration;
   ASSERT_TRUE(proc.Calculate_Set_Deceleration(Rec(1), Rec(3)));
   EXPECT_EQ(Rec(1)->Mode, 0);
   EXPECT_EQ(Rec(1)->Fixed, 1);
@@ -84,7 +84,7 @@ TEST_F(PhaseSetters, DecelerationReleasesTheClutchBelowNec) {
 TEST_F(PhaseSetters, SteadyStartFromRest) {
   testutil::MakeTrace(proc, {20, 20, 20});
   Rec(0)->Gear = 4;
-  Rec(0)->Mode = 2;
+  Rec(0)->Mode = kModeMovingAtStart;
   ASSERT_TRUE(proc.Calculate_Set_SteadyState(Rec(0), Rec(1)));
   EXPECT_EQ(Rec(0)->Vreal, 0);
   EXPECT_EQ(Rec(0)->Ne, proc.Vehicle.Nec);
@@ -122,7 +122,7 @@ TEST_F(PhaseSetters, AccelerationFloorsTheEngineSpeed) {
   Rec(1)->Gear = 0;  // takes the gear of the record before
   Rec(2)->Gear = 5;  // 139 rpm at 6 km/h: raised to Nes
   Rec(3)->Gear = 5;
-  Rec(3)->TKind = 3;  // a gear change: raised to Nec only
+  Rec(3)->TKind = kKindGearChange;  // a gear change: raised to Nec only
   ASSERT_TRUE(proc.Calculate_Set_Acceleration(Rec(1), proc.CalcData.end()));
   EXPECT_EQ(Rec(1)->Gear, 2);
   EXPECT_EQ(Rec(2)->Ne, proc.Vehicle.Nes);
@@ -141,7 +141,7 @@ TEST_F(PhaseSetters, AccelerationRunExtendsWhileBehind) {
   Rec(0)->Vreal = 30;
   for (int i = 1; i < 7; ++i) {
     Rec(i)->Gear = 4;
-    Rec(i)->Mode = i <= 2 ? 5 : 4;
+    Rec(i)->Mode = i <= 2 ? kModeDriving : kModeDeceleration;
   }
   Rec(4)->Gear = 2;  // overwritten when the phase reaches record 3
   ASSERT_TRUE(proc.Calculate_Set_Acceleration(Rec(1), Rec(3)));

@@ -209,7 +209,7 @@ class T3Setting : public ShiftSearch {
     Trace(std::vector<double>(records, 50), 4);
     Rec(0)->GearTime = held;
     Rec(0)->Te = 100;
-    for (int i = 1; i < records; ++i) Rec(i)->Mode = 5;
+    for (int i = 1; i < records; ++i) Rec(i)->Mode = kModeDriving;
   }
 };
 

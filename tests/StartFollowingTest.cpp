@@ -35,10 +35,10 @@ class StartFollowing : public testing::Test {
     p.MaxTorque.Points.assign({a, b});
     ASSERT_TRUE(p.GetExceedF());
     testutil::MakeTrace(p, {0, 2, 4, 6, 8, 10, 12});
-    Rec(0)->Mode = 1;
-    Rec(0)->TKind = 2;
+    Rec(0)->Mode = kModeStart;
+    Rec(0)->TKind = kKindStart;
     Rec(0)->GearTime = 30;
-    for (int i = 1; i < 7; ++i) Rec(i)->Mode = 5;
+    for (int i = 1; i < 7; ++i) Rec(i)->Mode = kModeDriving;
   }
   Pos Rec(int i) { return p.CalcData.begin() + i; }
   TCalculateProc p;
@@ -77,7 +77,7 @@ TEST_F(StartFollowing, FallsBackToGearOneWhenTheStartGearLacksTorque) {
 }
 
 TEST_F(StartFollowing, StopsBeforeAFallingTarget) {
-  Rec(3)->Mode = 4;
+  Rec(3)->Mode = kModeDeceleration;
   ASSERT_TRUE(p.Calculate_Set_Start(Rec(0), Rec(1)));
   p.CalcCursor = Rec(1);
   ASSERT_TRUE(p.Calculate_Start_Following(p.CalcCursor));
@@ -88,8 +88,8 @@ TEST_F(StartFollowing, StopsBeforeAFallingTarget) {
 TEST_F(StartFollowing, EndsWithTheTrace) {
   p.CalcData.clear();
   testutil::MakeTrace(p, {0, 1, 2});
-  Rec(0)->Mode = 1;
-  Rec(1)->Mode = Rec(2)->Mode = 5;
+  Rec(0)->Mode = kModeStart;
+  Rec(1)->Mode = Rec(2)->Mode = kModeDriving;
   p.CalcCursor = Rec(1);
   ASSERT_TRUE(p.Calculate_Start_Following(p.CalcCursor));
   EXPECT_EQ(p.CalcCursor, Rec(2));

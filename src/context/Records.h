@@ -3,6 +3,24 @@
 #ifndef CONVERTD_CONTEXT_RECORDS_H_
 #define CONVERTD_CONTEXT_RECORDS_H_
 
+// The driving mode of a record: Pass 2 sets it, the T1/T2 setting and the
+// phase setters rewrite it, and it selects the phase treatment of each run
+// of Pass 3. The numbers are the method's own (3 is never used).
+enum TDriveMode : unsigned char {
+  kModeStandstill = 0,
+  kModeStart = 1,         // the vehicle sets off
+  kModeMovingAtStart = 2,  // moving from the first record on (a trace that begins above 0)
+  kModeDeceleration = 4,
+  kModeDriving = 5,       // accelerating or holding a speed
+};
+
+// The kind of a record.
+enum TRecordKind : unsigned char {
+  kKindOrdinary = 0,
+  kKindStart = 2,       // where the vehicle sets off (the T1/T2 setting)
+  kKindGearChange = 3,  // where a gear change decided inside an acceleration run takes effect
+};
+
 // One point of the trace. A long pattern's trace holds millions of these,
 // and taking up fresh memory costs more than the conversion of what is in
 // it, so a record keeps only what the passes read, each in the narrowest
@@ -24,10 +42,8 @@ struct stCalculateData {
   int Gear = 0;        // gear in use; 0 is neutral (a pattern may give any number)
   int GearTime = 0;    // 0.1 s since the last start or gear change
   int StepLength = 0;  // 0.1 s to the next record, truncated; 0 on the last one
-  unsigned char TKind = 0;  // 0 ordinary, 2 start record, 3 gear-change record
-  // Driving mode: 0 standstill, 1 start, 2 moving from the first record on,
-  // 4 deceleration, 5 driving (accelerating or holding a speed).
-  unsigned char Mode = 0;
+  TRecordKind TKind = kKindOrdinary;
+  TDriveMode Mode = kModeStandstill;
   // 1 on a pattern record whose speed is 0, copied over its segment by Pass
   // 1; 1 where a phase setter holds the engine at idle or Nec without
   // torque, or ends the start following; 0 on start records.

@@ -22,7 +22,7 @@ bool TCalculateProc::Calculate_Set_Acceleration(Pos first, Pos last) {
     if (!AttainableStepSpeed(rec, gear, vNew, ne)) return CalcFailure(rec, gear);
     double acc = StepAcceleration(vbefore, vNew, StepSeconds(step));
     before->AccMs2 = acc;
-    if (rec->TKind == 3) {
+    if (rec->TKind == kKindGearChange) {
       if (ne < Vehicle.Nec) ne = Vehicle.Nec;
       rec->GearTime = 0;
     } else {
@@ -43,7 +43,7 @@ bool TCalculateProc::Calculate_Set_Acceleration(Pos first, Pos last) {
       if (rec->Vtarget < done->Vreal) return true;
       ++last;
       if (last != CalcData.end()) last->Gear = done->Gear;
-      rec->Mode = 5;
+      rec->Mode = kModeDriving;
     }
   }
   return true;

@@ -58,26 +58,26 @@ bool TCalculateProc::Calculate_progress3() {
       Console->Flush();
     }
     switch (first->Mode) {
-      case 0:
+      case kModeStandstill:
         if (!Calculate_SetIDLE(first, end)) return false;
         CalcCursor = end;
         break;
-      case 1:
+      case kModeStart:
         if (!Calculate_Set_Start(first, end)) return false;
         CalcCursor = end;
         if (!Calculate_Start_Following(CalcCursor)) return false;
         ++CalcCursor;
         break;
-      case 2:
+      case kModeMovingAtStart:
         if (!Calculate_Set_SteadyState(first, end)) return false;
         CalcCursor = end;
         break;
-      case 4:
+      case kModeDeceleration:
         if (!Calculate_T6Set(first, end)) return false;
         if (!Calculate_Set_Deceleration(first, end)) return false;
         CalcCursor = end;
         break;
-      case 5:
+      case kModeDriving:
         if (!Calculate_T3Set(first, end)) return false;
         if (!Calculate_Set_Acceleration(first, end)) return false;
         CalcCursor = end;

@@ -29,7 +29,7 @@ class Relabelled {
  private:
   struct Entry {
     TCalculateProc::Pos record;
-    int mode;
+    TDriveMode mode;
   };
   std::vector<Entry> records_;
   bool restarted_ = false;
@@ -71,7 +71,7 @@ bool TCalculateProc::Calculate_Start_Following(Pos& cursor) {
     for (;;) {
       Pos rec = cursor;
       before = rec - 1;
-      if (rec->Mode != 5 && rec->Mode != 1) {
+      if (rec->Mode != kModeDriving && rec->Mode != kModeStart) {
         --cursor;
         return kEnded;
       }
@@ -99,7 +99,7 @@ bool TCalculateProc::Calculate_Start_Following(Pos& cursor) {
       rec->Ne = ne;
       rec->Te = te;
       rec->Gear = gear;
-      rec->Mode = 1;
+      rec->Mode = kModeStart;
       rec->GearTime = clock + step;
       if (vIdle < vbefore) {
         rec->Fixed = 1;

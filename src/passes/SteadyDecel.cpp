@@ -85,7 +85,7 @@ bool TCalculateProc::DecelerateRecord(Pos rec, bool& held) {
   if (GetNe(gear, vNew, ne) == -1) return CalcFailure(rec, gear);
   if (ne < Vehicle.Nec) {
     // The clutch is released: the record idles in neutral.
-    rec->Mode = 0;
+    rec->Mode = kModeStandstill;
     rec->Fixed = 1;
     rec->Gear = 0;
     ne = Vehicle.Nidle;

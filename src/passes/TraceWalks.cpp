@@ -56,18 +56,18 @@ void TPass1Walk::Finish(size_t& from, size_t& to) {
 void TPass2Walk::Step(size_t i) {
   stCalculateData& r = trace_.begin()[i];
   if (r.Vtarget == speed_) {
-    r.Mode = mode_ != 0 ? 5 : 0;
+    r.Mode = mode_ != kModeStandstill ? kModeDriving : kModeStandstill;
   } else if (r.Vtarget > speed_) {
     if (i == 0) {
-      r.Mode = 2;
-    } else if (mode_ == 0) {
-      trace_.begin()[i - 1].Mode = 5;  // a drive starts at the last standstill record
-      r.Mode = 5;
+      r.Mode = kModeMovingAtStart;
+    } else if (mode_ == kModeStandstill) {
+      trace_.begin()[i - 1].Mode = kModeDriving;  // a drive starts at the last standstill record
+      r.Mode = kModeDriving;
     } else {
-      r.Mode = 5;
+      r.Mode = kModeDriving;
     }
   } else {
-    r.Mode = r.Vtarget == 0 ? 0 : 4;
+    r.Mode = r.Vtarget == 0 ? kModeStandstill : kModeDeceleration;
   }
   mode_ = r.Mode;
   speed_ = r.Vtarget;
@@ -78,14 +78,14 @@ void TPass2Walk::Step(size_t i) {
 // it and the time of the next.
 void TStartMarkWalk::Step(size_t i) {
   stCalculateData& r = trace_.begin()[i];
-  if (prevMode_ == 0 && r.Mode == 5 && r.TKind == 0) {
-    r.Mode = 1;
-    r.TKind = 2;
+  if (prevMode_ == kModeStandstill && r.Mode == kModeDriving && r.TKind == kKindOrdinary) {
+    r.Mode = kModeStart;
+    r.TKind = kKindStart;
     r.Fixed = 0;
     r.StepLength = 0;
   }
   prevMode_ = r.Mode;
-  if (r.TKind == 2) r.GearTime = static_cast<int>(shiftTime_ * 10);
+  if (r.TKind == kKindStart) r.GearTime = static_cast<int>(shiftTime_ * 10);
   r.StepLength = i + 1 < trace_.size() ? static_cast<int>(trace_.begin()[i + 1].Time10 - r.Time10)
                                        : 0;
 }

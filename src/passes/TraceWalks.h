@@ -47,7 +47,7 @@ class TPass2Walk {
 
  private:
   TCalcData& trace_;
-  int mode_ = 0;      // of the record before
+  TDriveMode mode_ = kModeStandstill;      // of the record before
   double speed_ = 0;  // its target speed
 };
 
@@ -62,7 +62,7 @@ class TStartMarkWalk {
  private:
   TCalcData& trace_;
   double shiftTime_;
-  int prevMode_ = 0;
+  TDriveMode prevMode_ = kModeStandstill;
 };
 
 // The three in one walk: Feed each record in order once it is final (no

@@ -135,7 +135,7 @@ void TCalculateProc::BookGear(Pos x, Pos last, int gear, int gearBefore, bool ev
   if (evaluated && gear != gearBefore) {
     reselected = false;
     x->GearTime = 0;
-    x->TKind = 3;
+    x->TKind = kKindGearChange;
     for (Pos y = x; y != last; ++y) {
       y->Gear = gear;
       if (y != x) y->GearTime = (y - 1)->GearTime + (y - 1)->StepLength;

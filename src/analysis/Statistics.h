@@ -66,6 +66,9 @@ std::vector<double> RowWeights(const std::vector<stResultRow>& rows);
 // nex is the vehicle's upper engine-speed limit.
 stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCount, double nex);
 
+// The statistics as text (analysis/StatisticsColumns.cpp), the CSV from one
+// table of columns, each its name with its value.
+
 // The statistics as an aligned text table for the console, one per line.
 std::string StatisticsText(const stReportStats& s);
 
@@ -77,6 +80,8 @@ std::vector<std::pair<std::string, std::string>> StatisticsTable(const stReportS
 // which the batch summary of ConvertD shares.
 std::string StatisticsCsvHeader();
 std::string StatisticsCsvColumns();
+// The number of statistics columns.
+size_t StatisticsCsvColumnCount();
 std::string StatisticsCsvValues(const stReportStats& s);
 std::string StatisticsCsvRow(const std::string& folder, const std::string& resultFile,
                              const std::string& vehicleFile, const std::string& curveFile,

@@ -49,12 +49,6 @@ void Error(const std::string& text) {
   std::fflush(stderr);
 }
 
-size_t CountColumns(const std::string& header) {
-  size_t n = 1;
-  for (char c : header) n += c == ',';
-  return n;
-}
-
 // Where the summary goes: standard output, or a file that appears whole
 // when the batch ends.
 class TSummary {
@@ -245,7 +239,7 @@ int TBatch::Run() {
     return kBatchCannotRun;
   }
   const std::string header = BatchSummaryHeader(reader_.ExtraColumns());
-  statisticsColumns_ = CountColumns(StatisticsCsvColumns());
+  statisticsColumns_ = StatisticsCsvColumnCount();
   summary_.Line(header);
 
   unsigned threads = options_.Threads > 0 ? static_cast<unsigned>(options_.Threads)

@@ -1,0 +1,183 @@
+// The statistics as text: the table of the console and the report, and
+// the columns of the fleet CSV and the batch summary.
+#include "analysis/Statistics.h"
+
+#include <algorithm>
+
+#include "base/Escape.h"
+#include "base/Format.h"
+
+namespace {
+
+// The time the stretches far behind the target cover, s.
+int FarBehindSeconds(const stReportStats& s) {
+  int covered = 0;
+  for (const stFollowStretch& x : s.Stretches) covered += x.Duration();
+  return covered;
+}
+
+std::string GearTimes(const stReportStats& s) {
+  std::string times;
+  for (size_t g = 0; g < s.GearTime.size(); ++g) {
+    times += (times.empty() ? "" : " ") + (g == 0 ? std::string("N") : std::to_string(g)) + ":" +
+             Format("%.1f", s.GearTime[g]);
+  }
+  return times;
+}
+
+// One column of the CSV: its name in the header and its value in a row,
+// in one place, so that the two cannot part. A new statistic is a line
+// here (and a row of the text table below, where it is shown).
+struct stCsvColumn {
+  const char* Name;
+  std::string (*Value)(const stReportStats& s);
+};
+
+#define COLUMN(name, expression) \
+  { name, [](const stReportStats& s) -> std::string { return expression; } }
+
+const stCsvColumn kCsvColumns[] = {
+    COLUMN("duration_s", Format("%.0f", s.Duration)),
+    COLUMN("target_distance_km", Format("%.4f", s.TargetDistance)),
+    COLUMN("reached_distance_km", Format("%.4f", s.ReachedDistance)),
+    COLUMN("distance_difference_pct", Format("%.3f", s.DistanceDiff)),
+    COLUMN("max_shortfall_kmh", Format("%.2f", s.MaxShortfall)),
+    COLUMN("max_shortfall_time_s",
+           s.MaxShortfallTime < 0 ? std::string() : Format("%.0f", s.MaxShortfallTime)),
+    COLUMN("behind_over_2kmh_s", Format("%.1f", s.BehindTime)),
+    COLUMN("positive_work_kwh", Format("%.4f", s.PositiveWork)),
+    COLUMN("full_load_s", Format("%.1f", s.FullLoadTime)),
+    COLUMN("shifts", std::to_string(s.Shifts)),
+    COLUMN("upshifts", std::to_string(s.Upshifts)),
+    COLUMN("downshifts", std::to_string(s.Downshifts)),
+    COLUMN("neutral_share_pct", Format("%.2f", s.IdleShare)),
+    COLUMN("mean_engine_speed_rpm", Format("%.1f", s.MeanNe)),
+    COLUMN("max_engine_speed_rpm", Format("%.1f", s.MaxNe)),
+    COLUMN("far_behind_stretches", Format("%.0f", static_cast<double>(s.Stretches.size()))),
+    COLUMN("far_behind_s", Format("%.0f", FarBehindSeconds(s))),
+    COLUMN("far_behind_pct", Format("%.2f", s.StretchShare)),
+    COLUMN("over_nex_stretches", std::to_string(s.Overspeed.size())),
+    COLUMN("over_nex_lines", std::to_string(s.OverspeedLines)),
+    COLUMN("standing_s", Format("%.1f", s.StandingTime)),
+    COLUMN("standing_share_pct", Format("%.2f", s.StandingShare)),
+    COLUMN("stops", std::to_string(s.Stops)),
+    COLUMN("rolling_neutral_s", Format("%.1f", s.RollingNeutralTime)),
+    COLUMN("braking_s", Format("%.1f", s.BrakingTime)),
+    COLUMN("mean_speed_kmh", Format("%.2f", s.MeanSpeed)),
+    COLUMN("max_speed_kmh", Format("%.2f", s.MaxSpeed)),
+    COLUMN("mean_driving_speed_kmh", Format("%.2f", s.MeanDrivingSpeed)),
+    COLUMN("mean_positive_power_kw", Format("%.2f", s.MeanPositivePower)),
+    COLUMN("max_positive_power_kw", Format("%.2f", s.MaxPositivePower)),
+    COLUMN("max_torque_nm", Format("%.1f", s.MaxTorque)),
+    COLUMN("positive_work_per_km_kwh", Format("%.4f", s.WorkPerKm)),
+    COLUMN("at_or_above_nrate_s", Format("%.1f", s.AtOrAboveNrateTime)),
+    COLUMN("max_acceleration_ms2", Format("%.3f", s.MaxAcceleration)),
+    COLUMN("max_deceleration_ms2", Format("%.3f", s.MaxDeceleration)),
+    COLUMN("gear_times_s", GearTimes(s)),
+};
+
+#undef COLUMN
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> StatisticsTable(const stReportStats& s) {
+  std::vector<std::pair<std::string, std::string>> t;
+  t.push_back({"Duration", Format("%.0f s", s.Duration)});
+  t.push_back({"Distance of the target speed", Format("%.3f km", s.TargetDistance)});
+  t.push_back({"Distance of the reached speed",
+               Format("%.3f km", s.ReachedDistance) + " (" + Format("%+.2f %%", s.DistanceDiff) + ")"});
+  t.push_back({"Speed, mean and maximum",
+               Format("%.1f", s.MeanSpeed) + " and " + Format("%.1f km/h", s.MaxSpeed)});
+  t.push_back({"Speed while moving, mean", Format("%.1f km/h", s.MeanDrivingSpeed)});
+  t.push_back({"Acceleration, largest and deceleration",
+               Format("%.2f", s.MaxAcceleration) + " and " + Format("%.2f m/s\u00b2", s.MaxDeceleration)});
+  t.push_back({"Largest speed shortfall",
+               s.MaxShortfallTime < 0
+                   ? std::string("none")
+                   : Format("%.2f km/h", s.MaxShortfall) + " at " + Format("%.0f s", s.MaxShortfallTime)});
+  t.push_back({"Behind the target by more than 2 km/h", Format("%.1f s", s.BehindTime)});
+  t.push_back({"Standing", Format("%.1f s", s.StandingTime) + " (" +
+                               Format("%.1f %%", s.StandingShare) + "), " +
+                               std::to_string(s.Stops) + (s.Stops == 1 ? " stop" : " stops")});
+  t.push_back({"Neutral (standing and rolling)", Format("%.1f %%", s.IdleShare)});
+  t.push_back({"Rolling in neutral", Format("%.1f s", s.RollingNeutralTime)});
+  t.push_back({"Positive engine work", Format("%.3f kWh", s.PositiveWork) + " (" +
+                                           Format("%.3f kWh/km", s.WorkPerKm) + ")"});
+  t.push_back({"Positive power, mean and maximum",
+               Format("%.1f", s.MeanPositivePower) + " and " + Format("%.1f kW", s.MaxPositivePower)});
+  t.push_back({"Torque, maximum", Format("%.1f N\u00b7m", s.MaxTorque)});
+  t.push_back({"At full load (T_norm >= 99.5 %)", Format("%.1f s", s.FullLoadTime)});
+  t.push_back({"At or above Nrate (N_norm >= 100 %)", Format("%.1f s", s.AtOrAboveNrateTime)});
+  t.push_back({"Engine braking (torque M)", Format("%.1f s", s.BrakingTime)});
+  t.push_back({"Gear changes (up, down)", std::to_string(s.Shifts) + " (" +
+                                              std::to_string(s.Upshifts) + ", " +
+                                              std::to_string(s.Downshifts) + ")"});
+  t.push_back({"Engine speed, mean", Format("%.0f rpm", s.MeanNe)});
+  t.push_back({"Engine speed, maximum", Format("%.1f rpm", s.MaxNe)});
+  const int covered = FarBehindSeconds(s);
+  t.push_back({"More than 10 km/h behind for more than 10 s",
+               s.Stretches.empty()
+                   ? std::string("never")
+                   : Format("%.0f", static_cast<double>(s.Stretches.size())) +
+                         (s.Stretches.size() == 1 ? " stretch, " : " stretches, ") +
+                         Format("%.0f s", covered) + " (" + Format("%.1f %%", s.StretchShare) + ")"});
+  double highest = 0;
+  for (const stOverspeedStretch& x : s.Overspeed) highest = std::max(highest, x.MaxNe);
+  t.push_back({"Engine speed above Nex",
+               s.Overspeed.empty()
+                   ? std::string("never")
+                   : std::to_string(s.OverspeedLines) +
+                         (s.OverspeedLines == 1 ? " line" : " lines") + ", up to " +
+                         Format("%.1f rpm", highest)});
+  return t;
+}
+
+std::string StatisticsText(const stReportStats& s) {
+  std::vector<std::pair<std::string, std::string>> t = StatisticsTable(s);
+  size_t width = 0;
+  for (const auto& row : t) width = std::max(width, row.first.size());
+  std::string out;
+  for (const auto& row : t) {
+    out += row.first + std::string(width + 2 - row.first.size(), ' ') + row.second + "\n";
+  }
+  for (const stFollowStretch& x : s.Stretches) {
+    out += "  " + Format("%.0f", x.Start) + " s to " + Format("%.0f s", x.End) + ": largest shortfall " +
+           Format("%.2f km/h", x.MaxShortfall) + " at " + Format("%.0f s", x.MaxShortfallTime) +
+           (x.Gears.size() > 1 ? ", gears " : ", gear ") + GearList(x.Gears) + "\n";
+  }
+  for (const stOverspeedStretch& x : s.Overspeed) {
+    out += "  " + std::to_string(x.Start) + " s to " + std::to_string(x.End) +
+           " s: engine speed above Nex, largest " + Format("%.1f rpm", x.MaxNe) + " at " +
+           std::to_string(x.MaxNeTime) + " s" + (x.Gears.size() > 1 ? ", gears " : ", gear ") +
+           GearList(x.Gears) + "\n";
+  }
+  return out;
+}
+
+std::string StatisticsCsvHeader() {
+  return "folder,result_file,vehicle_file,curve_file," + StatisticsCsvColumns();
+}
+
+std::string StatisticsCsvColumns() {
+  std::string header;
+  for (const stCsvColumn& c : kCsvColumns) header += (header.empty() ? "" : ",") + std::string(c.Name);
+  return header;
+}
+
+size_t StatisticsCsvColumnCount() { return sizeof kCsvColumns / sizeof kCsvColumns[0]; }
+
+std::string StatisticsCsvValues(const stReportStats& s) {
+  std::string row;
+  for (const stCsvColumn& c : kCsvColumns) {
+    if (&c != kCsvColumns) row += ",";
+    row += c.Value(s);
+  }
+  return row;
+}
+
+std::string StatisticsCsvRow(const std::string& folder, const std::string& resultFile,
+                             const std::string& vehicleFile, const std::string& curveFile,
+                             const stReportStats& s) {
+  return CsvField(folder) + "," + CsvField(resultFile) + "," + CsvField(vehicleFile) + "," +
+         CsvField(curveFile) + "," + StatisticsCsvValues(s);
+}

@@ -86,44 +86,55 @@ const char kCornerPattern[] =
     "0\tIDLE\n10\tIDLE\n20\t40\n50\t40\n70\t10\n80\t0\n95\t0\n"
     "115\t60\n160\t60\n175\t45\n200\t45\n205\t70\n240\t70\n270\t0\n290\tIDLE\n";
 
-TEST(Conversion, HeavyTruckCornerPointsWithoutGears) {
-  Conversion c(kCornerPattern, testutil::kTruckVehicle, testutil::kTruckCurve);
-  testutil::RunResult r = c.Run();
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
-  std::vector<Row> rows = Rows(c.Result());
-  ASSERT_EQ(rows.size(), 291u);
-  CheckProperties(rows, testutil::kTruckCurve, 600, 2700, 6);
-  // The hard starts are beyond the truck at full load: it falls behind.
-  EXPECT_LT(rows[20].vreal, rows[20].vtarget - 1);
-  EXPECT_LT(rows[205].vreal, rows[205].vtarget - 10);
-  EXPECT_EQ(rows[213].vtarget, 70);
-  EXPECT_LE(rows[213].vreal, 70);
-  // Gears rise through the acceleration to 60 km/h and the gear falls
-  // again on the way down.
-  EXPECT_EQ(rows[96].gear, 2);
-  EXPECT_GE(rows[140].gear, 4);
-  EXPECT_GT(rows[140].gear, rows[100].gear);
-  EXPECT_EQ(rows[285].gear, 0);
-  int changes = 0;
-  for (size_t i = 1; i < rows.size(); ++i) changes += rows[i].gear != rows[i - 1].gear;
-  EXPECT_GE(changes, 8);
-}
-
 const char kSmallVehicle[] =
     "2000\n1500\n3\n2.3\n1.9\n0.36\n5\n5.0\n2.8\n1.7\n1.2\n1.0\n4.3\n700\n3500\n3800\n";
 const char kSmallCurve[] =
     "Ne,Te\n700,120\n1000,180\n1500,250\n2000,280\n2500,280\n3000,260\n3500,220\n3800,150\n";
 
-TEST(Conversion, SmallTruckCornerPointsWithoutGears) {
-  Conversion c(kCornerPattern, kSmallVehicle, kSmallCurve);
-  testutil::RunResult r = c.Run();
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
-  std::vector<Row> rows = Rows(c.Result());
-  ASSERT_EQ(rows.size(), 291u);
-  CheckProperties(rows, kSmallCurve, 700, 3800, 5);
-  EXPECT_GT(rows[140].gear, rows[100].gear);
-  // Not heavy: the summary shows the lighter vehicle's margins.
-  EXPECT_NE(r.out.find("   1:    5.000     0.950       2.400"), std::string::npos) << r.out;
+// The corner points with a heavy truck and a small one: what every
+// conversion guarantees, and what each vehicle shows on the way.
+TEST(Conversion, CornerPointsWithoutGears) {
+  struct Case {
+    const char* name;
+    const char* vehicle;
+    const char* curve;
+    double nidle, nex;
+    int gears;
+    void (*more)(const std::vector<Row>& rows, const std::string& out);
+  } cases[] = {
+      {"heavy truck", testutil::kTruckVehicle, testutil::kTruckCurve, 600, 2700, 6,
+       [](const std::vector<Row>& rows, const std::string&) {
+         // The hard starts are beyond the truck at full load: it falls behind.
+         EXPECT_LT(rows[20].vreal, rows[20].vtarget - 1);
+         EXPECT_LT(rows[205].vreal, rows[205].vtarget - 10);
+         EXPECT_EQ(rows[213].vtarget, 70);
+         EXPECT_LE(rows[213].vreal, 70);
+         // Gears rise through the acceleration to 60 km/h and fall again on
+         // the way down.
+         EXPECT_EQ(rows[96].gear, 2);
+         EXPECT_GE(rows[140].gear, 4);
+         EXPECT_EQ(rows[285].gear, 0);
+         int changes = 0;
+         for (size_t i = 1; i < rows.size(); ++i) changes += rows[i].gear != rows[i - 1].gear;
+         EXPECT_GE(changes, 8);
+       }},
+      {"small truck", kSmallVehicle, kSmallCurve, 700, 3800, 5,
+       [](const std::vector<Row>&, const std::string& out) {
+         // Not heavy: the summary shows the lighter vehicle's margins.
+         EXPECT_NE(out.find("   1:    5.000     0.950       2.400"), std::string::npos) << out;
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Conversion c(kCornerPattern, k.vehicle, k.curve);
+    testutil::RunResult r = c.Run();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::vector<Row> rows = Rows(c.Result());
+    ASSERT_EQ(rows.size(), 291u);
+    CheckProperties(rows, k.curve, k.nidle, k.nex, k.gears);
+    EXPECT_GT(rows[140].gear, rows[100].gear);
+    k.more(rows, r.out);
+  }
 }
 
 TEST(Conversion, GearsInEveryLineGiveCompleteRows) {

@@ -9,33 +9,14 @@
 // the run with --recover of a conversion that it changes).
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include "TestUtil.h"
+#include "library/Conversion.h"
 
 namespace {
 
 using testutil::ReadSourceFile;
 
-struct Golden {
-  const char* name;
-  const char* pattern;
-  const char* vehicle;
-  const char* curve;
-  bool stuck;  // changed by --recover: held at Nex far below the target somewhere
-};
-
-void PrintTo(const Golden& g, std::ostream* os) { *os << g.name; }
-
-const Golden kGolden[] = {
-    {"urban", "examples/urban.ptn", "examples/truck14t.veh", "examples/truck14t.trq", false},
-    {"truck-cycle", "tests/data/golden/truck-cycle.ptn", "examples/truck14t.veh",
-     "examples/truck14t.trq", false},
-    {"corners", "tests/data/golden/corners.ptn", "examples/truck14t.veh",
-     "examples/truck14t.trq", true},
-    {"van-walk", "tests/data/golden/van-walk.ptn", "tests/data/golden/van.veh",
-     "tests/data/golden/van.trq", false},
-};
+using Golden = testutil::stGoldenCase;
 
 class GoldenResult : public testing::TestWithParam<Golden> {
  protected:
@@ -52,6 +33,38 @@ TEST_P(GoldenResult, SameBytesAsBefore) { Check({"out.txt"}, GetParam().name); }
 TEST_P(GoldenResult, SameBytesWithRecover) {
   const Golden& g = GetParam();
   Check({"--recover", "out.txt"}, std::string(g.name) + (g.stuck ? ".recover" : ""));
+}
+
+// The conversion library gives the same bytes, from the files and from
+// their texts.
+TEST_P(GoldenResult, LibraryGivesTheSameBytesFromFilesAndTexts) {
+  const Golden& g = GetParam();
+  auto named = [](const char* path) {
+    stInputFile f;
+    f.Name = std::string(CONVERTD_SOURCE_DIR) + "/" + path;
+    return f;
+  };
+  auto given = [](const char* name, const char* path) {
+    stInputFile f;
+    f.Name = name;
+    f.Text = ReadSourceFile(path);
+    f.HasText = true;
+    return f;
+  };
+  stConversionResult r =
+      Convert({named(g.pattern), named(g.vehicle), named(g.curve)}, stConversionOptions());
+  ASSERT_TRUE(r.Ok()) << r.Error;
+  const std::string golden = std::string("tests/data/golden/") + g.name;
+  EXPECT_EQ(r.Text, ReadSourceFile(golden + ".result"));
+  EXPECT_EQ(r.Stdout, ReadSourceFile(golden + ".stdout"));
+  EXPECT_EQ(r.ExitStatus(), 0);
+  EXPECT_EQ(r.Rows.size() + 1, testutil::Lines(r.Text).size());
+  stConversionResult t = Convert({given("pattern.txt", g.pattern), given("vehicle.txt", g.vehicle),
+                                  given("curve.txt", g.curve)},
+                                 stConversionOptions());
+  ASSERT_TRUE(t.Ok()) << t.Error;
+  EXPECT_EQ(t.Text, r.Text);
+  EXPECT_EQ(t.Stderr, r.Stderr);
 }
 
 void GoldenResult::Check(const std::vector<std::string>& args, const std::string& expectedName) {
@@ -73,7 +86,7 @@ void GoldenResult::Check(const std::vector<std::string>& args, const std::string
   EXPECT_EQ(r.out, ReadSourceFile(dir + ".stdout"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Conversions, GoldenResult, testing::ValuesIn(kGolden),
+INSTANTIATE_TEST_SUITE_P(Conversions, GoldenResult, testing::ValuesIn(testutil::kGoldenCases),
                          [](const testing::TestParamInfo<Golden>& info) {
                            std::string name = info.param.name;
                            for (char& ch : name) {

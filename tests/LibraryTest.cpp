@@ -1,8 +1,8 @@
-// The conversion library: one call per job gives what a single run of
-// ConvertD prints and writes, byte for byte, from files or from texts, the
-// statistics ReportD computes from the result file, and the reason of a
-// failure; and conversions on several threads at once give what they give
-// one after the other.
+// The conversion library: one call per job gives the rows and statistics
+// ReportD reads from the result file, and the reason of a failure; and
+// conversions on several threads at once give what they give one after the
+// other. That it gives a single run's bytes, from files and from texts, is
+// checked on the golden conversions (GoldenResultTest.cpp).
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -16,24 +16,9 @@ namespace {
 
 using testutil::ReadSourceFile;
 
-struct Job {
-  const char* name;
-  const char* pattern;
-  const char* vehicle;
-  const char* curve;
-  int gears;
-  double nex;
-};
-
-const Job kJobs[] = {
-    {"urban", "examples/urban.ptn", "examples/truck14t.veh", "examples/truck14t.trq", 6, 2700},
-    {"truck-cycle", "tests/data/golden/truck-cycle.ptn", "examples/truck14t.veh",
-     "examples/truck14t.trq", 6, 2700},
-    {"corners", "tests/data/golden/corners.ptn", "examples/truck14t.veh",
-     "examples/truck14t.trq", 6, 2700},
-    {"van-walk", "tests/data/golden/van-walk.ptn", "tests/data/golden/van.veh",
-     "tests/data/golden/van.trq", 5, 4300},
-};
+using Job = testutil::stGoldenCase;
+const Job* const kJobs = testutil::kGoldenCases;
+const size_t kJobCount = sizeof testutil::kGoldenCases / sizeof testutil::kGoldenCases[0];
 
 std::string Source(const char* path) {
   return std::string(CONVERTD_SOURCE_DIR) + "/" + path;
@@ -63,29 +48,11 @@ stConversionJob TextJob(const std::string& pattern, const std::string& vehicle,
           Given("curve.txt", curve)};
 }
 
-TEST(Library, GivesTheSingleRunsBytesFromFilesAndFromTexts) {
-  for (const Job& j : kJobs) {
-    stConversionResult r = Convert(FilesJob(j), stConversionOptions());
-    ASSERT_TRUE(r.Ok()) << j.name << ": " << r.Error;
-    const std::string golden = std::string("tests/data/golden/") + j.name;
-    EXPECT_EQ(r.Text, ReadSourceFile(golden + ".result")) << j.name;
-    EXPECT_EQ(r.Stdout, ReadSourceFile(golden + ".stdout")) << j.name;
-    EXPECT_EQ(r.ExitStatus(), 0);
-    EXPECT_EQ(r.Rows.size() + 1, testutil::Lines(r.Text).size());
-
-    stConversionResult t = Convert(
-        TextJob(ReadSourceFile(j.pattern), ReadSourceFile(j.vehicle), ReadSourceFile(j.curve)),
-        stConversionOptions());
-    ASSERT_TRUE(t.Ok()) << t.Error;
-    EXPECT_EQ(t.Text, r.Text) << j.name;
-    EXPECT_EQ(t.Stderr, r.Stderr) << j.name;
-  }
-}
-
 // The rows and statistics are those ReportD reads from the result file.
 TEST(Library, RowsAndStatisticsAreReportDsOfTheResultFile) {
   testutil::TempDir dir;
-  for (const Job& j : kJobs) {
+  for (size_t k = 0; k < kJobCount; ++k) {
+    const Job& j = kJobs[k];
     stConversionOptions options;
     options.ResultFile = dir.File("out.txt");
     stConversionResult r = Convert(FilesJob(j), options);
@@ -155,9 +122,9 @@ TEST(Library, FailuresComeBackWithTheirReason) {
 // Jobs converted on six threads at once, each several times, give what
 // they give one after the other.
 TEST(Library, ThreadsGiveTheSameResultsAsOneAfterTheOther) {
-  const size_t jobs = sizeof kJobs / sizeof kJobs[0];
+  const size_t jobs = kJobCount;
   std::vector<stConversionResult> alone;
-  for (const Job& j : kJobs) alone.push_back(Convert(FilesJob(j), stConversionOptions()));
+  for (size_t k = 0; k < jobs; ++k) alone.push_back(Convert(FilesJob(kJobs[k]), stConversionOptions()));
   stConversionOptions recover;
   recover.Recover = true;
   const stConversionResult corners = Convert(FilesJob(kJobs[2]), recover);

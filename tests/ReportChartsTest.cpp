@@ -77,7 +77,7 @@ TEST(ReportColours, TwentyGearsAndNeutralAreDistinctAndReadableOnWhite) {
       std::vector<double> lb = Lab(GearColour(b));
       double d = std::sqrt(std::pow(la[0] - lb[0], 2) + std::pow(la[1] - lb[1], 2) +
                            std::pow(la[2] - lb[2], 2));
-      EXPECT_GE(d, 15) << "gears " << a << " and " << b << ": " << GearColour(a) << " "
+      EXPECT_GE(d, 18) << "gears " << a << " and " << b << ": " << GearColour(a) << " "
                        << GearColour(b);
     }
   }

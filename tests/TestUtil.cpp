@@ -237,4 +237,15 @@ std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
+const stGoldenCase kGoldenCases[4] = {
+    {"urban", "examples/urban.ptn", "examples/truck14t.veh", "examples/truck14t.trq", false, 6,
+     2700},
+    {"truck-cycle", "tests/data/golden/truck-cycle.ptn", "examples/truck14t.veh",
+     "examples/truck14t.trq", false, 6, 2700},
+    {"corners", "tests/data/golden/corners.ptn", "examples/truck14t.veh",
+     "examples/truck14t.trq", true, 6, 2700},
+    {"van-walk", "tests/data/golden/van-walk.ptn", "tests/data/golden/van.veh",
+     "tests/data/golden/van.trq", false, 5, 4300},
+};
+
 }  // namespace testutil

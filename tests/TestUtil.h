@@ -3,6 +3,7 @@
 #ifndef CONVERTD_TESTS_TESTUTIL_H_
 #define CONVERTD_TESTS_TESTUTIL_H_
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,21 @@ std::vector<std::string> Lines(const std::string& text);
 
 // Fields of a tab-separated line.
 std::vector<std::string> Fields(const std::string& line);
+
+// The golden conversions of tests/data/golden: NAME.result and NAME.stdout
+// are what ConvertD wrote for them before any of its speed-ups, and
+// NAME.recover.* what it writes with --recover where that changes them.
+struct stGoldenCase {
+  const char* name;
+  const char* pattern;  // paths relative to the source folder
+  const char* vehicle;
+  const char* curve;
+  bool stuck;  // changed by --recover: held at Nex far below the target somewhere
+  int gears;
+  double nex;
+};
+extern const stGoldenCase kGoldenCases[4];
+inline void PrintTo(const stGoldenCase& g, std::ostream* os) { *os << g.name; }
 
 }  // namespace testutil
 

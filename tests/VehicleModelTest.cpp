@@ -60,7 +60,9 @@ TEST(Gearing, EngineSpeedUsesPiOf314) {
   p.Vehicle.GearRatio = {2.5};
   double ne;
   ASSERT_EQ(p.GetNe(1, 36, ne), 1);  // iN = 10
-  EXPECT_EQ(ne, 36.0 / 60 * 10 * 1000 / (2 * 3.14 * 0.5));
+  // 36 km/h = 600 m/min over a wheel of 2 x 3.14 x 0.5 = 3.14 m: 191.08 turns
+  // a minute, times 10; with the true pi it would be 1909.86 rpm.
+  EXPECT_NEAR(ne, 1910.828, 0.001);
   EXPECT_EQ(p.GetNe(1, 0, ne), 1);
   EXPECT_EQ(ne, 0);
   for (double v : {3.3, 36.0, 87.25, -12.0}) {
@@ -110,14 +112,18 @@ TEST(PerGearTable, DownshiftSpeedsEfficienciesAndMargins) {
 TEST(WeightAndResistance, TestMassAndRollingAndAirTerms) {
   TCalculateProc p;
   SetUpSmall(p);
-  EXPECT_EQ(p.GetCarWeight(false, 0), 1000 + 3000 + 55.0);
+  // Half the payload, the vehicle and one person.
+  EXPECT_EQ(p.GetCarWeight(false, 0), 4055);
   EXPECT_EQ(p.GetCarWeight(false, 99), p.GetCarWeight(false, 1));
-  EXPECT_EQ(p.GetCarWeight(true, 2), 3000 * 0.07 + 3000 + 3000 * 0.03 * 3.5 * 3.5 + 1000 + 55.0);
-  EXPECT_EQ(p.GetCarWeight(true, 9), 3000 * 0.07 + 3000 + 3000 * 0.03 * 1 * 1 + 1000 + 55.0);
-  double w = 4055;
-  EXPECT_EQ(p.CalcRL(0), (17.6 / w + 0.00513) * w);
+  // With the rotating parts: 3000 x (0.07 + 0.03 x 3.5²) = 1312.5 kg more.
+  EXPECT_DOUBLE_EQ(p.GetCarWeight(true, 2), 5367.5);
+  // A gear without ratio counts with 1.0: 3000 x 0.10 = 300 kg more.
+  EXPECT_DOUBLE_EQ(p.GetCarWeight(true, 9), 4355);
+  // Rolling: 17.6 + 0.00513 x 4055 = 38.40215 kgf.
+  EXPECT_DOUBLE_EQ(p.CalcRL(0), 38.40215);
   EXPECT_EQ(p.CalcRL(50), p.CalcRL(-50));
-  EXPECT_EQ(p.CalcRL(50), (17.6 / w + 0.00513) * w + (0.00299 * 2 * 2.5 - 0.000832) * 50 * 50);
+  // Air: (0.00299 x 2 m x 2.5 m - 0.000832) x 50² = 35.295 kgf.
+  EXPECT_DOUBLE_EQ(p.CalcRL(50), 73.69715);
 }
 
 TEST(TorqueDemand, FormulaAndFullLoadLimit) {

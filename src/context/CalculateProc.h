@@ -3,6 +3,15 @@
 // per-gear table; every stage of a conversion is one of its members. The
 // members are defined by subsystem under input/, model/, passes/, shift/ and
 // output/.
+//
+// Results: the method's own functions keep the results the method gives
+// them. Readers, passes, phase setters and shift searches return bool; the
+// vehicle-model lookups (GetNe, GetV, GetTe ...), the curve reader, the
+// result writer and CalculateProcess return 1 for success and -1 for
+// failure, with their values through reference parameters. The first
+// failure's reason is kept as one line (FirstError, CalcError). Everything
+// outside the method follows the programs' convention, bool with the
+// reason in a std::string* error.
 #ifndef CONVERTD_CONTEXT_CALCULATEPROC_H_
 #define CONVERTD_CONTEXT_CALCULATEPROC_H_
 

@@ -1,5 +1,6 @@
 #include "TestUtil.h"
 
+#include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -16,6 +17,8 @@
 #include <stdexcept>
 
 #include "input/CommFun.h"
+#include "input/CurveFile.h"
+#include "input/VehicleFile.h"
 
 namespace {
 
@@ -170,31 +173,9 @@ const char kTruckCurve[] =
 
 void SetUpTruck(TCalculateProc& proc) {
   proc.SetConstants();
-  stVehicle& v = proc.Vehicle;
-  v.W0 = 6500;
-  v.Payload = 7000;
-  v.Crew = 2;
-  v.Height = 3.20;
-  v.Width = 2.45;
-  v.TireRadius = 0.470;
-  v.GearNum = 6;
-  v.GearRatio = {6.980, 4.060, 2.400, 1.550, 1.000, 0.780};
-  v.FinalRatio = 4.111;
-  v.Nidle = 600;
-  v.Nrate = 2500;
-  v.Nex = 2700;
-  v.Derive();
-  std::vector<MAX_TORQUE> curve;
-  const double points[][2] = {{600, 380},  {800, 520},  {1000, 650}, {1200, 700},
-                              {1400, 700}, {1600, 690}, {1800, 660}, {2000, 620},
-                              {2200, 570}, {2400, 510}, {2500, 480}, {2700, 300}};
-  for (const auto& p : points) {
-    MAX_TORQUE m;
-    m.Ne = p[0];
-    m.Te = p[1];
-    curve.push_back(m);
-  }
-  proc.MaxTorque.Points.assign(curve);
+  std::string error;
+  EXPECT_TRUE(ParseVehicle("truck.veh", kTruckVehicle, &proc.Vehicle, nullptr, &error)) << error;
+  EXPECT_TRUE(ParseCurve("truck.trq", kTruckCurve, &proc.MaxTorque, nullptr, &error)) << error;
   proc.GetExceedF();
 }
 

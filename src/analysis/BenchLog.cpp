@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/Format.h"
+#include "base/Text.h"
 #include "input/CommFun.h"
 
 namespace {
@@ -33,19 +34,9 @@ const std::vector<std::string> kBases[] = {
 const std::vector<std::string> kUnits[] = {
     {"s", "sec"}, {"rpm", "1/min", "min1", "min^1", "u/min"}, {"nm"}};
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
+// A field without the blanks around it and without its quotes.
 std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
+  text = TrimBlanks(text);
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
     text.remove_prefix(1);
     text.remove_suffix(1);
@@ -56,7 +47,7 @@ std::string_view Trimmed(std::string_view text) {
 // A unit as written, reduced for comparison: "N·m", "N-m", "Nm" and "n.m"
 // all give "nm", "min-1" gives "min1".
 std::string ReducedUnit(std::string_view unit) {
-  std::string u = Lower(unit), out;
+  std::string u = ToLower(unit), out;
   for (size_t i = 0; i < u.size(); ++i) {
     if (u.compare(i, 2, "\u00b7") == 0) {
       ++i;
@@ -81,7 +72,7 @@ bool IsAnyUnit(const std::string& reduced) {
 // unit: "Time [s]" is time and s, "speed_rpm" speed and rpm, "n" n and none.
 void SplitName(std::string_view name, std::string* base, std::string* unit) {
   std::string n;
-  for (char c : Lower(name)) {
+  for (char c : ToLower(name)) {
     if (c != ' ') n += c;
   }
   unit->clear();
@@ -150,7 +141,7 @@ bool FindColumns(const std::vector<std::string_view>& header, const stBenchColum
     for (size_t i = 0; i < header.size(); ++i) {
       const std::string_view name = Trimmed(header[i]);
       if (byUser) {
-        if (Lower(name) == Lower(Trimmed(*names[q]))) found.push_back(i);
+        if (ToLower(name) == ToLower(Trimmed(*names[q]))) found.push_back(i);
         continue;
       }
       std::string base, unit;

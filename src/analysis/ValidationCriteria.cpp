@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/Text.h"
 #include "input/CommFun.h"
 
 namespace {
@@ -18,39 +19,23 @@ const char* const kBases[] = {"", "idle_speed", "max_test_speed", "max_mapped_to
                               "max_mapped_power"};
 const char kHeader[] = "quantity,statistic,min,max,basis";
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 std::vector<std::string_view> SplitCommas(std::string_view line) {
   std::vector<std::string_view> fields;
   size_t start = 0;
   for (;;) {
     size_t comma = line.find(',', start);
     if (comma == std::string_view::npos) {
-      fields.push_back(Trimmed(line.substr(start)));
+      fields.push_back(TrimBlanks(line.substr(start)));
       return fields;
     }
-    fields.push_back(Trimmed(line.substr(start, comma - start)));
+    fields.push_back(TrimBlanks(line.substr(start, comma - start)));
     start = comma + 1;
   }
 }
 
 int IndexOf(const char* const* names, int count, std::string_view name) {
   for (int i = 0; i < count; ++i) {
-    if (Lower(name) == names[i]) return i;
+    if (ToLower(name) == names[i]) return i;
   }
   return -1;
 }
@@ -99,17 +84,17 @@ bool ParseValidationCriteria(const std::string& text, const std::string& fileNam
   while (pos < all.size()) {
     size_t end = all.find('\n', pos);
     if (end == std::string_view::npos) end = all.size();
-    std::string_view line = Trimmed(all.substr(pos, end - pos));
+    std::string_view line = TrimBlanks(all.substr(pos, end - pos));
     pos = end + 1;
     ++lineNo;
     if (line.empty() || line.front() == '#') continue;
     const std::string where = fileName + ": line " + std::to_string(lineNo) + ": ";
-    if (Lower(line.substr(0, 7)) == "source,") {
+    if (ToLower(line.substr(0, 7)) == "source,") {
       if (source) {
         *error = where + "a second source line";
         return false;
       }
-      criteria->Source = std::string(Trimmed(line.substr(7)));
+      criteria->Source = std::string(TrimBlanks(line.substr(7)));
       if (criteria->Source.empty()) {
         *error = where + "the source line names no source";
         return false;
@@ -120,7 +105,7 @@ bool ParseValidationCriteria(const std::string& text, const std::string& fileNam
     std::vector<std::string_view> f = SplitCommas(line);
     if (!header) {
       std::string joined;
-      for (size_t i = 0; i < f.size(); ++i) joined += (i ? "," : "") + Lower(f[i]);
+      for (size_t i = 0; i < f.size(); ++i) joined += (i ? "," : "") + ToLower(f[i]);
       if (joined != kHeader) {
         *error = where + TCommFun::Quote(line) + " is not the header line " + kHeader +
                  " (after an optional source line)";
@@ -153,10 +138,10 @@ bool ParseValidationCriteria(const std::string& text, const std::string& fileNam
                std::string(f[3]);
       return false;
     }
-    const std::string quantity = Lower(f[0]);
+    const std::string quantity = ToLower(f[0]);
     if (quantity == "motoring" || quantity == "idle") {
       stOmissionRule& rule = quantity == "motoring" ? criteria->Motoring : criteria->Idle;
-      if (Lower(f[1]) != "omit") {
+      if (ToLower(f[1]) != "omit") {
         *error = where + "the statistic of a " + quantity + " row is omit";
         return false;
       }

@@ -38,12 +38,6 @@ bool TCycleLines::Next(std::string_view* line, int* lineNo) {
   return true;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool IsBlankLine(std::string_view line) { return TrimBlanks(line).empty(); }
 
 std::vector<std::string_view> SplitAt(std::string_view line, char sep) {
@@ -67,14 +61,6 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
     if (i > start) words.push_back(line.substr(start, i - start));
   }
   return words;
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
 }
 
 void TCycleSite::Warn(const std::string& kind, const std::string& text) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Format.h"
+#include "base/Text.h"
 #include "input/InputWarnings.h"
 
 // The lines of a text, numbered from 1: a UTF-8 byte-order mark at its
@@ -27,8 +28,6 @@ class TCycleLines {
   int lineNo_ = 0;
 };
 
-// Without the blanks and tabs at both ends.
-std::string_view TrimBlanks(std::string_view text);
 // True when the line holds nothing but blanks and tabs.
 bool IsBlankLine(std::string_view line);
 // The fields of a line separated by sep, each without its blanks and tabs
@@ -36,8 +35,6 @@ bool IsBlankLine(std::string_view line);
 std::vector<std::string_view> SplitAt(std::string_view line, char sep);
 // The words of a line separated by blanks and tabs.
 std::vector<std::string_view> SplitWords(std::string_view line);
-// Lower case, ASCII letters only.
-std::string Lower(std::string_view text);
 
 // Where a value of a cycle file stands: the file and line that its warnings
 // and errors name, and where the warnings go.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "base/Text.h"
 #include "input/CycleFields.h"
 
 namespace {
@@ -68,7 +69,7 @@ TCycleFormat RecogniseCycleFormat(std::string_view head) {
       if (text.front() == '<') return kCycleVecto;
       headerSeen = true;
     }
-    if (lineNo == 2 && StartsWith(Lower(text), "test time")) return kCycleEpa;
+    if (lineNo == 2 && StartsWith(ToLower(text), "test time")) return kCycleEpa;
     if (lineNo >= 2 && headerSeen) break;
   }
   return kCycleLegacy;

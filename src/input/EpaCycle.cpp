@@ -2,6 +2,7 @@
 // the column names, "Test Time, secs<TAB>Target Speed, mph"), then one point
 // a line, time in seconds and speed in mph, separated by tabs or blanks.
 #include "base/Format.h"
+#include "base/Text.h"
 #include "input/CommFun.h"
 #include "input/CycleFields.h"
 #include "input/CycleReaders.h"
@@ -23,7 +24,7 @@ void CheckColumnNames(std::string_view line, const TCycleSite& at) {
     at.Warn("header holds data",
             TCommFun::Quote(line) + " is skipped as the column names, but it holds a time and a "
             "speed: an EPA schedule has two header lines, its name and its column names");
-  } else if (Lower(line).find("mph") == std::string::npos) {
+  } else if (ToLower(line).find("mph") == std::string::npos) {
     at.Warn("unknown unit", "the column names " + TCommFun::Quote(line) +
                                 " give no speed in mph: the speeds are read in mph");
   }

@@ -5,6 +5,7 @@
 // rise over run (0.02 is 2 %). Some files begin with a UTF-8 byte-order
 // mark (skipped by TCycleLines).
 #include "base/Format.h"
+#include "base/Text.h"
 #include "input/CommFun.h"
 #include "input/CycleFields.h"
 #include "input/CycleFormat.h"
@@ -21,12 +22,12 @@ bool IsGradeName(const std::string& lower) { return lower == "cycgrade" || lower
 }  // namespace
 
 bool IsFastsimTimeName(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = ToLower(name);
   return lower == "cycsecs" || lower == "time_s";
 }
 
 bool IsFastsimSpeedName(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = ToLower(name);
   return lower == "cycmps" || lower == "speed_mps";
 }
 
@@ -50,7 +51,7 @@ bool ReadFastsimCycle(const std::string& name, const std::string& text, stCycle*
           timeAt = i;
         } else if (speedAt < 0 && IsFastsimSpeedName(columns[c])) {
           speedAt = i;
-        } else if (gradeAt < 0 && IsGradeName(Lower(columns[c]))) {
+        } else if (gradeAt < 0 && IsGradeName(ToLower(columns[c]))) {
           gradeAt = i;
         } else if (!columns[c].empty()) {
           cycle->UnreadColumns.emplace_back(columns[c]);

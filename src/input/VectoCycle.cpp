@@ -7,6 +7,7 @@
 //   time-based:      <t> s, <v> km/h, optional <grad> %, optional <gear>
 //   distance-based:  <s> m, <v> km/h, <grad> %, <stop> s
 #include "base/Format.h"
+#include "base/Text.h"
 #include "input/CommFun.h"
 #include "input/CycleDistance.h"
 #include "input/CycleFields.h"
@@ -44,15 +45,15 @@ void SplitColumnName(std::string_view field, std::string* name, std::string* uni
   std::string_view rest;
   if (!field.empty() && field.front() == '<') {
     const size_t close = field.find('>');
-    *name = Lower(TrimBlanks(field.substr(1, close == std::string_view::npos ? close : close - 1)));
+    *name = ToLower(TrimBlanks(field.substr(1, close == std::string_view::npos ? close : close - 1)));
     if (close != std::string_view::npos) rest = TrimBlanks(field.substr(close + 1));
   } else {
-    *name = Lower(field);
+    *name = ToLower(field);
   }
   unit->clear();
   if (!rest.empty() && rest.front() == '[') {
     const size_t close = rest.find(']');
-    for (char c : Lower(rest.substr(1, close == std::string_view::npos ? close : close - 1))) {
+    for (char c : ToLower(rest.substr(1, close == std::string_view::npos ? close : close - 1))) {
       if (c != ' ' && c != '\t') *unit += c;
     }
   }

@@ -1,7 +1,7 @@
 // The texts the module hands to the conversion library in place of files:
 // a driving pattern built from arrays, and a vehicle specification and a
 // full-load curve built from their values. Each text has the exact format
-// of the file the README describes, with every number printed so that the
+// of the file docs/convertd.md describes, with every number printed so that the
 // readers get back the same double, so that a conversion from these texts
 // gives the rows a conversion from the equivalent files gives.
 #ifndef CONVERTD_PYTHON_INPUTTEXTS_H_

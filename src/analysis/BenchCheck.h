@@ -26,7 +26,7 @@ enum TCheckStatus { kCheckOk = 0, kCheckWarn = 1, kCheckError = 2 };
 const char* CheckStatusName(TCheckStatus status);
 
 // The ramps a dynamic test bench is taken to follow, per second of the
-// cycle. The defaults are explained in the README.
+// cycle. The defaults are explained in docs/reportd.md.
 const double kDefaultMaxDnPerS = 2000;  // rpm/s
 const double kDefaultMaxDtPerS = 2000;  // N·m/s
 

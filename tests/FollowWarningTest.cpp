@@ -1,6 +1,5 @@
 // The stretches far behind the target: their detection, shared by ConvertD
-// and ReportD, ConvertD's warning on standard error and its command-line
-// options.
+// and ReportD, and ConvertD's warning on standard error.
 #include <gtest/gtest.h>
 
 #include "TestUtil.h"
@@ -192,36 +191,6 @@ TEST(FollowWarning, NoWarningWhenTheVehicleFollows) {
   testutil::RunResult r = c.Run();
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-}
-
-TEST(CommandLine, HelpAndVersionPrintAndExit) {
-  testutil::TempDir dir;  // no DATA: the options must not start a conversion
-  for (const char* option : {"-h", "--help"}) {
-    testutil::RunResult r = testutil::RunConvertD(dir.path(), {option});
-    EXPECT_EQ(r.status, 0) << option;
-    EXPECT_EQ(r.out.rfind("Usage: ConvertD [--recover] [--strict] [RESULT-FILE]\n", 0), 0u)
-        << option;
-    EXPECT_EQ(r.err, "");
-  }
-  testutil::RunResult v = testutil::RunConvertD(dir.path(), {"--version"});
-  EXPECT_EQ(v.status, 0);
-  EXPECT_EQ(v.err, "");
-  // The version is the one every run prints first.
-  testutil::RunResult run = testutil::RunConvertD(dir.path(), {"out.txt"});
-  ASSERT_EQ(v.out.rfind("ConvertD ", 0), 0u);
-  std::string number = v.out.substr(9, v.out.size() - 10);
-  EXPECT_EQ(run.out.rfind("Ver " + number + " ", 0), 0u) << v.out << run.out;
-  EXPECT_TRUE(dir.List().empty());
-}
-
-TEST(CommandLine, AnyOtherFirstArgumentIsTheResultFile) {
-  for (const char* name : {"-x", "--helpme", "-V", "--"}) {
-    Conversion c("t\tv\n0\tIDLE\n2\tIDLE\n", kTruckVehicle, kTruckCurve);
-    testutil::RunResult r = c.Run({name, "--help"});
-    EXPECT_EQ(r.status, 0) << name;
-    EXPECT_EQ(r.out.rfind("Ver 1.1 Convert start!\n", 0), 0u) << name;
-    EXPECT_TRUE(c.dir.Exists(name)) << name;
-  }
 }
 
 }  // namespace

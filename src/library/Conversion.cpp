@@ -45,6 +45,7 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
   const bool ok =
       RunConversion(proc, proc.ResultTargets.File ? &options.ResultFile : nullptr);
   result.InputWarnings = proc.Warnings.Shown();
+  result.InputWarningCount = proc.Warnings.Count();
   if (!proc.Warnings.Strict()) {
     for (const stInputWarning& w : result.InputWarnings) result.Warnings.push_back(w.Message());
   }

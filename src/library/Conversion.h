@@ -55,6 +55,9 @@ struct stConversionResult {
   // The readers' warnings as shown on standard error (input/InputWarnings.h),
   // also of a job that failed.
   std::vector<stInputWarning> InputWarnings;
+  // The number of the readers' warnings, those counted in a line "... and N
+  // more lines like this" included.
+  size_t InputWarningCount = 0;
   // Every warning line of Stderr without "ConvertD: warning: ": the
   // readers' (the messages of InputWarnings), then the conversion's.
   std::vector<std::string> Warnings;

@@ -82,8 +82,8 @@ class ResultFileTest(TempFolderTest):
         lines = ["name,pattern,vehicle,curve"] + [",".join((n,) + f) for n, f in jobs.items()]
         rows = batch_summary(self.write("jobs.csv", "\n".join(lines) + "\n"))
         # The batch summary: job, name, status, error, the bench check's
-        # verdict, then the statistics.
-        statistics = list(rows[0])[list(rows[0]).index("check") + 1:]
+        # verdict, the count of the readers' warnings, then the statistics.
+        statistics = list(rows[0])[list(rows[0]).index("warnings") + 1:]
         for row in rows:
             with self.subTest(row["name"]):
                 summary = convertd.convert_files(*jobs[row["name"]]).summary

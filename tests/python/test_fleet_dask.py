@@ -67,7 +67,7 @@ class FleetDaskTest(unittest.TestCase):
         self.assertEqual(len(study), len(ENGINES) * len(PAYLOADS) * len(CYCLES))
         self.assertEqual(len(batch), len(study))
         statistics = list(next(iter(batch.values())))
-        statistics = statistics[statistics.index("check") + 1:]  # after the check's verdict
+        statistics = statistics[statistics.index("warnings") + 1:]  # after the job's own columns
         columns = list(study[0])
         self.assertEqual(columns[columns.index("error") + 1:], statistics)
         for row in study:

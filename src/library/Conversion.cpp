@@ -65,7 +65,9 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
     result.Rows.clear();
     return;
   }
-  if (statistics) result.Stats = ComputeStatistics(result.Rows, proc.Vehicle.GearNum, proc.Vehicle.Nex);
+  result.GearCount = proc.Vehicle.GearNum;
+  result.Nex = proc.Vehicle.Nex;
+  if (statistics) result.Stats = ComputeStatistics(result.Rows, result.GearCount, result.Nex);
   if (options.Check && !result.Rows.empty()) {
     result.Check =
         CheckForBench(result.Rows, proc.Vehicle, proc.MaxTorque, result.Stats, options.Limits);

@@ -64,6 +64,10 @@ struct stConversionResult {
   std::string Text;    // the result file, byte for byte
   std::vector<stResultRow> Rows;
   stReportStats Stats;  // with the stretches far behind and above Nex
+  // The vehicle's gear count and Nex, with which Stats were computed from
+  // the rows (ComputeStatistics), so that they can be computed again.
+  int GearCount = 0;
+  double Nex = 0;
   stBenchCheck Check;   // ReportD --check's verdicts, when asked for
 
   bool Ok() const { return Status == kOk; }

@@ -177,7 +177,7 @@ def fleet_study(args, work):
         frames = []
         b, d = alternate([lambda: batch(args.convertd, jobs_csv, 2, summary),
                           lambda: frames.append(
-                              fleet_dask.run_study(client, jobs, inputs, progress=False))],
+                              fleet_dask.run_study(client, jobs, inputs, progress=False)[0])],
                          args.runs)
     finally:
         client.close()

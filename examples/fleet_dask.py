@@ -13,13 +13,19 @@ arrays, Vehicle and Curve objects), so the workers need the module on
 their path but none of the files, and nothing is written on the way. The
 conversions go to the workers in chunks of many (--chunk): a task per
 conversion would drown the scheduler in tasks of a millisecond each.
+
+What the readers read otherwise than written (a decimal comma, a gear below
+0 ...) is counted per conversion in the column warnings; the first few
+warnings are printed at the end, and with --strict such conversions fail.
 """
 
 import argparse
 import math
 import os
+import re
 import sys
 import time
+import warnings
 
 import convertd
 
@@ -42,15 +48,49 @@ def stem(path):
     return os.path.splitext(os.path.basename(path))[0]
 
 
+def read_warned(read, path):
+    """read(path) and the warnings of the converter's reader, as (value,
+    [message, ...]); they are told with the conversions that use the input."""
+    with warnings.catch_warnings(record=True) as seen:
+        warnings.simplefilter("always", convertd.InputWarning)
+        value = read(path)
+    for w in seen:
+        if not issubclass(w.category, convertd.InputWarning):
+            warnings.warn_explicit(w.message, w.category, w.filename, w.lineno)
+    return value, [str(w.message) for w in seen if issubclass(w.category, convertd.InputWarning)]
+
+
+def warning_count(messages):
+    """The warnings a list of them stands for: "... and 812 more lines like
+    this" counts 812."""
+    count = 0
+    for m in messages:
+        more = re.search(r": \.\.\. and (\d+) more lines? like this \(", m)
+        count += int(more.group(1)) if more else 1
+    return count
+
+
+def what_is_wrong(message):
+    """A warning without its "FILE: line N: ": the same for a pattern file
+    and for the arrays read from it."""
+    return re.sub(r"^.*?: (line \d+: )?", "", message, count=1)
+
+
 def load_inputs(vehicle, engines, cycles):
     """The study's inputs, read once by the client with the converter's
     readers: {"vehicle": Vehicle, "engines": {name: Curve},
-    "cycles": {name: (time, speed, gear)}}."""
-    inputs = {"vehicle": convertd.Vehicle.read(vehicle), "engines": {}, "cycles": {}}
+    "cycles": {name: (time, speed, gear)}, "warnings": the readers' warnings
+    of each: {"vehicle": [...], "engines": {name: [...]}, "cycles": {...}}}."""
+    inputs = {"engines": {}, "cycles": {}, "warnings": {"engines": {}, "cycles": {}}}
+    inputs["vehicle"], inputs["warnings"]["vehicle"] = read_warned(convertd.Vehicle.read, vehicle)
     for path in engines:
-        inputs["engines"][stem(path)] = convertd.Curve.read(path)
+        name = stem(path)
+        inputs["engines"][name], inputs["warnings"]["engines"][name] = \
+            read_warned(convertd.Curve.read, path)
     for path in cycles:
-        inputs["cycles"][stem(path)] = convertd.read_pattern(path)
+        name = stem(path)
+        inputs["cycles"][name], inputs["warnings"]["cycles"][name] = \
+            read_warned(convertd.read_pattern, path)
     if len(inputs["engines"]) != len(engines) or len(inputs["cycles"]) != len(cycles):
         sys.exit("fleet_dask: two engines or two cycles have the same file name")
     return inputs
@@ -70,17 +110,34 @@ def build_grid(inputs, payloads):
 
 def convert_chunk(jobs, inputs, recover, strict):
     """Runs on a worker: the summary rows of a chunk of jobs. A job that
-    fails gives a row with its reason and never stops the chunk."""
+    fails gives a row with its reason and never stops the chunk. The
+    warnings of a job's inputs (those of the client's reading and those of
+    its conversion) are counted in its row and given back under the key
+    "_warnings"; with strict they fail the job, as ConvertD --strict does."""
+    # The warnings travel in the rows: the worker's log needn't repeat them.
+    warnings.simplefilter("ignore", convertd.InputWarning)
+    read = inputs["warnings"]
     rows = []
     for job in jobs:
         time_s, speed, gear = inputs["cycles"][job["cycle"]]
         vehicle = inputs["vehicle"].replace(payload_kg=job["payload_kg"])
+        warned = read["vehicle"] + read["engines"][job["engine"]] + read["cycles"][job["cycle"]]
+        row = {**job, "status": "error", "error": "", "warnings": warning_count(warned)}
         try:
+            if strict and warned:
+                raise convertd.InputError(warned[0])
             result = convertd.convert(time_s, speed, vehicle, inputs["engines"][job["engine"]],
                                       gear=gear, recover=recover, strict=strict)
-            rows.append({**job, "status": "ok", "error": "", **result.summary})
+            # The conversion reads the inputs' values again: of its warnings
+            # only those about values made here (a payload of 200 t) are new.
+            known = {what_is_wrong(m) for m in warned}
+            new = [m for m in result.input_warnings if what_is_wrong(m) not in known]
+            warned = warned + new
+            row.update(status="ok", warnings=row["warnings"] + warning_count(new),
+                       **result.summary)
         except convertd.ConversionError as e:
-            rows.append({**job, "status": "error", "error": str(e)})
+            row["error"] = str(e)
+        rows.append({**row, "_warnings": warned})
     return rows
 
 
@@ -110,7 +167,46 @@ def warn_of_malloc_setting(client):
     if slowed:
         print(f"fleet_dask: warning: {slowed} of {len(settings)} workers run with "
               f"{MALLOC_SETTING} set, as Dask's nanny sets it, which makes each conversion "
-              "a third slower; start them with dask-worker --no-nanny",
+              "a third slower; start them with dask worker --no-nanny",
+              file=sys.stderr)
+
+
+def connect(address, timeout):
+    """A client of the scheduler at address, or the end of the study with one
+    line on standard error when it cannot be reached within timeout s."""
+    from dask.distributed import Client
+
+    try:
+        return Client(address, timeout=timeout)
+    except (OSError, TimeoutError) as e:  # no one listening, no such host
+        sys.exit(f"fleet_dask: the scheduler at {address} cannot be reached within {timeout:g} s: "
+                 f"{first_line(e)}")
+    except (ValueError, TypeError) as e:  # no address
+        sys.exit(f"fleet_dask: --scheduler {address}: {first_line(e)}")
+
+
+def first_line(error):
+    return (str(error).strip().splitlines() or [type(error).__name__])[0]
+
+
+SHOWN_WARNINGS = 5  # distinct warnings printed at the end of a study
+
+
+def report_warnings(df, messages, strict):
+    """The conversions whose inputs drew warnings, and the first few
+    warnings with the conversions they concern, on standard error."""
+    warned = int((df["warnings"] > 0).sum())
+    if not warned:
+        return
+    print(f"fleet_dask: warning: {warned} of {len(df)} conversions read an input otherwise than "
+          "written (column warnings)" + ("; --strict failed them" if strict else
+                                         "; --strict fails them"), file=sys.stderr)
+    for message, jobs in list(messages.items())[:SHOWN_WARNINGS]:
+        count = f"{len(jobs)} conversions" if len(jobs) > 1 else "1 conversion"
+        print(f"fleet_dask: warning:   {message} ({count}, the first job {jobs[0]})",
+              file=sys.stderr)
+    if len(messages) > SHOWN_WARNINGS:
+        print(f"fleet_dask: warning:   ... and {len(messages) - SHOWN_WARNINGS} more warnings",
               file=sys.stderr)
 
 
@@ -138,8 +234,9 @@ class Progress:
 
 def run_study(client, jobs, inputs, chunk=0, recover=False, strict=False, progress=True):
     """Converts the jobs on the client's cluster; returns the summary rows
-    as a DataFrame in job order. chunk 0: about four tasks per worker
-    thread, at most 500 conversions each."""
+    as a DataFrame in job order, and the readers' warnings of the study
+    {message: [job, ...]} in the order of the jobs. chunk 0: about four
+    tasks per worker thread, at most 500 conversions each."""
     import pandas
     from dask.distributed import as_completed
 
@@ -151,14 +248,20 @@ def run_study(client, jobs, inputs, chunk=0, recover=False, strict=False, progre
                              pure=False)
                for i in range(0, len(jobs), chunk)]
     shown = Progress(len(jobs), progress)
-    rows, failed = [], 0
+    rows, failed, warned = [], 0, {}
     for future in as_completed(futures):
         part = future.result()
+        for row in part:
+            warned[row["job"]] = row.pop("_warnings")
         rows.extend(part)
         failed += sum(r["status"] != "ok" for r in part)
         shown.update(len(rows), failed)
     shown.update(len(rows), failed, final=True)
-    return pandas.DataFrame(rows).sort_values("job").reset_index(drop=True)
+    messages = {}
+    for job in sorted(warned):
+        for message in warned[job]:
+            messages.setdefault(message, []).append(job)
+    return pandas.DataFrame(rows).sort_values("job").reset_index(drop=True), messages
 
 
 def plot_study(df, path):
@@ -203,6 +306,8 @@ def parse_arguments(argv):
                                 formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--scheduler", help="address of a running scheduler, e.g. tcp://HOST:8786; "
                    "without it a LocalCluster on this machine")
+    p.add_argument("--timeout", type=float, default=10,
+                   help="seconds to wait for the scheduler of --scheduler (default 10)")
     p.add_argument("--workers", type=int, default=os.cpu_count() or 1,
                    help="worker processes of the LocalCluster (default: one per core)")
     p.add_argument("--threads", type=int, default=1, help="threads per LocalCluster worker")
@@ -220,7 +325,8 @@ def parse_arguments(argv):
     p.add_argument("--chunk", type=int, default=0, help="conversions per task (default: about "
                    "four tasks per worker thread, at most 500 each)")
     p.add_argument("--recover", action="store_true", help="as ConvertD --recover")
-    p.add_argument("--strict", action="store_true", help="as ConvertD --strict")
+    p.add_argument("--strict", action="store_true", help="as ConvertD --strict: a conversion "
+                   "whose inputs draw a warning fails")
     p.add_argument("--csv", default="fleet.csv", help="the summary rows (default fleet.csv)")
     p.add_argument("--plot", default="fleet.png", help="the chart, PNG (default fleet.png; "
                    "empty: none)")
@@ -240,15 +346,15 @@ def main(argv=None):
 
     started = time.monotonic()
     if args.scheduler:
-        cluster, client = None, Client(args.scheduler)
+        cluster, client = None, connect(args.scheduler, args.timeout)
     else:
         cluster = local_cluster(args.workers, args.threads, args.dashboard)
         client = Client(cluster)
     try:
         warn_of_malloc_setting(client)
         ready = time.monotonic()
-        df = run_study(client, jobs, inputs, args.chunk, args.recover, args.strict,
-                       not args.quiet)
+        df, messages = run_study(client, jobs, inputs, args.chunk, args.recover, args.strict,
+                                 not args.quiet)
         done = time.monotonic()
         workers = len(client.nthreads())
     finally:
@@ -259,6 +365,7 @@ def main(argv=None):
     df.to_csv(args.csv, index=False)
     if args.plot:
         plot_study(df, args.plot)
+    report_warnings(df, messages, args.strict)
     failed = int((df["status"] != "ok").sum())
     print(f"fleet_dask: {len(df)} conversions ({failed} failed) on {workers} workers in "
           f"{done - ready:.2f} s, {len(df) / (done - ready):.0f} conversions/s "

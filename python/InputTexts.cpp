@@ -10,6 +10,7 @@
 #include "input/VehicleFile.h"
 #include "input/CommFun.h"
 #include "input/PatternLine.h"
+#include "input/PatternWarnings.h"
 #include "base/Console.h"
 
 namespace {
@@ -57,7 +58,7 @@ std::string PatternText(const double* time, const double* speed, const double* g
 }
 
 bool ReadPatternArrays(const std::string& name, const std::string* text, stPatternArrays& out,
-                       std::string& error) {
+                       std::vector<stInputWarning>& warnings, std::string& error) {
   const size_t kPatternLineBuffer = 1024;  // as the pattern reader reads its lines
   const double kNaN = std::numeric_limits<double>::quiet_NaN();
   std::string content, why;
@@ -68,18 +69,24 @@ bool ReadPatternArrays(const std::string& name, const std::string* text, stPatte
     return false;
   }
   out = stPatternArrays();
+  TInputWarnings found;
   size_t pos = 0;
   std::string_view line;
   int lineNo = 0;
   while (TCommFun::NextLine(content, pos, kPatternLineBuffer, line)) {
-    if (++lineNo == 1) continue;
     TPatternValues v;
-    if (!ReadPatternLine(line, v)) continue;
+    if (!ReadCheckedPatternLine(found, name, ++lineNo, line, pos < content.size(),
+                                kPatternLineBuffer, v)) {
+      continue;
+    }
     out.Time.push_back(v.time);
     out.Speed.push_back(v.idle ? kNaN : v.speed);
     out.Gear.push_back(v.hasGear ? v.gear : kNaN);
     out.HasGear = out.HasGear || v.hasGear;
   }
+  found.EndFile(name);
+  if (out.Time.empty()) WarnOfEmptyPattern(found, name);
+  warnings = found.Shown();
   return true;
 }
 

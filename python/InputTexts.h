@@ -43,8 +43,10 @@ struct stPatternArrays {
 // Reads a driving pattern: name is the file (or, with text, only names it
 // in messages). False with the reader's message in error when the file
 // cannot be read. The values are not checked: the conversion does that.
+// The warnings are the pattern reader's of the lines (those that need no
+// vehicle), as a conversion of the file shows them.
 bool ReadPatternArrays(const std::string& name, const std::string* text, stPatternArrays& out,
-                       std::string& error);
+                       std::vector<stInputWarning>& warnings, std::string& error);
 
 // The vehicle file: one value per line with its name as a comment, as many
 // gears as vehicle.GearRatio holds. Throws TInputValueError for a value that

@@ -11,10 +11,13 @@
 
 #include <string>
 
+#include "Arguments.h"
 #include "InputTexts.h"
+#include "PicklableFunctions.h"
 #include "ResultObject.h"
 #include "VehicleCurveObjects.h"
 #include "ReadCycle.h"
+#include "Warn.h"
 #include "library/Conversion.h"
 
 namespace {
@@ -36,17 +39,22 @@ PyObject* CalculationErrorType = nullptr;
   throw py::error_already_set();
 }
 
-TResultObject Run(stConversionJob job, bool recover, bool strict,
+// Converts the job. The readers' warnings become Python warnings, also of
+// a job that then fails; under strict they are the failure itself
+// (InputError with the first of them), as a single run prints them as
+// errors.
+TResultObject Run(stConversionJob job, py::handle recover, py::handle strict,
                   TCycleFormat format = kCycleAuto) {
   stConversionOptions options;
-  options.Recover = recover;
-  options.Strict = strict;
+  options.Recover = FlagArgument(recover, "recover");
+  options.Strict = FlagArgument(strict, "strict");
   options.PatternFormat = format;
   stConversionResult result;
   {
     py::gil_scoped_release unlocked;
     result = Convert(std::move(job), options);
   }
+  if (!options.Strict) WarnInPython(result.InputWarnings);
   if (!result.Ok()) RaiseFailure(result);
   return TResultObject(std::move(result));
 }
@@ -93,21 +101,11 @@ stInputFile CurveInput(py::handle arg) {
   return NamedFile(FileNameOf(arg, "curve"));
 }
 
-using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
-
-// A one-dimensional array of doubles; None in a list becomes NaN.
-DoubleArray Column(py::handle values, const char* what) {
-  DoubleArray a = DoubleArray::ensure(values);
-  if (!a) {
-    PyErr_Clear();
-    throw py::type_error(std::string(what) + " must be a sequence of numbers");
-  }
-  if (a.ndim() != 1) throw py::value_error(std::string(what) + " must be one-dimensional");
-  return a;
-}
+// A pattern column of convert(); None in a list becomes NaN.
+DoubleArray Column(py::handle values, const char* what) { return NumberSequence(values, what); }
 
 TResultObject ConvertFiles(py::handle pattern, py::handle vehicle, py::handle curve,
-                           bool recover, bool strict, py::handle patternFormat) {
+                           py::handle recover, py::handle strict, py::handle patternFormat) {
   const TCycleFormat format = CycleFormatArgument(patternFormat, "pattern_format");
   stConversionJob job{NamedFile(FileNameOf(pattern, "pattern")),
                       NamedFile(FileNameOf(vehicle, "vehicle")),
@@ -116,7 +114,8 @@ TResultObject ConvertFiles(py::handle pattern, py::handle vehicle, py::handle cu
 }
 
 TResultObject ConvertArrays(py::handle time, py::handle speed, py::handle vehicle,
-                            py::handle curve, py::handle gear, bool recover, bool strict) {
+                            py::handle curve, py::handle gear, py::handle recover,
+                            py::handle strict) {
   DoubleArray t = Column(time, "time");
   DoubleArray v = Column(speed, "speed");
   if (t.size() != v.size()) {
@@ -148,10 +147,12 @@ py::tuple ReadPattern(py::handle source) {
   const bool isText = SourceIsText(source, "pattern", text);
   const std::string name = isText ? std::string("pattern") : FileNameOf(source, "pattern");
   stPatternArrays p;
+  std::vector<stInputWarning> warnings;
   std::string error;
-  if (!ReadPatternArrays(name, isText ? &text : nullptr, p, error)) {
+  if (!ReadPatternArrays(name, isText ? &text : nullptr, p, warnings, error)) {
     throw TInputValueError(error);
   }
+  WarnInPython(warnings);
   auto array = [](const std::vector<double>& v) {
     return py::array_t<double>(static_cast<py::ssize_t>(v.size()), v.data());
   };
@@ -212,12 +213,16 @@ PYBIND11_MODULE(convertd, m) {
         "--pattern-format ('legacy', 'epa', 'fastsim' or 'vecto'; None: recognised from the "
         "pattern's first lines, so that an EPA schedule, a FASTSim CSV or a VECTO cycle "
         "converts as its legacy pattern). Returns a convertd.Result; raises InputError or "
-        "CalculationError with the program's message.");
+        "CalculationError with the program's message. Warns (convertd.InputWarning) of each "
+        "value the readers read otherwise than written, as ConvertD does on standard error; "
+        "they are also on Result.input_warnings.");
   m.def("read_pattern", &ReadPattern, py::arg("source"),
         "Reads a driving pattern file (or its text, by the rule of convert()) into the arrays "
         "convert() takes: (time, speed, gear), speed NaN for IDLE, gear None when no line gives "
         "one, else NaN on the lines without one and 0 for N. convert(*read_pattern(p)[:2], ..., "
-        "gear=read_pattern(p)[2]) converts as convert_files(p, ...).");
+        "gear=read_pattern(p)[2]) converts as convert_files(p, ...). Warns "
+        "(convertd.InputWarning) of each line the pattern reader reads otherwise than "
+        "written (a decimal comma, a gear below 0 ...), as a conversion of the file does.");
   m.def("convert", &ConvertArrays, py::arg("time"), py::arg("speed"), py::arg("vehicle"),
         py::arg("curve"), py::arg("gear") = py::none(), py::arg("recover") = false,
         py::arg("strict") = false,
@@ -226,5 +231,8 @@ PYBIND11_MODULE(convertd, m) {
         "point). vehicle and curve are convertd.Vehicle and convertd.Curve objects, file "
         "names, or the files' texts: a str that names an existing file or holds no line end "
         "is a file name, any other str (and bytes) is the text. Messages name the pattern "
-        "'pattern', point i being its line i + 2.");
+        "'pattern', point i being its line i + 2. Warns (convertd.InputWarning) as "
+        "convert_files does.");
+  // Sent to Dask's workers by value: client.map(convertd.convert_files, ...).
+  MakeFunctionsPicklable(m, {"convert_files", "read_pattern", "convert", "read_cycle"});
 }

@@ -5,22 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "Arguments.h"
 #include "InputTexts.h"
 #include "VehicleCurveObjects.h"
+#include "Warn.h"
 #include "input/CycleFormat.h"
 #include "input/CycleReaders.h"
 
 namespace {
-
-// The reader's warnings as Python warnings of the class convertd.InputWarning.
-void Warn(const std::vector<stInputWarning>& warnings) {
-  py::object category = py::module_::import("convertd").attr("InputWarning");
-  for (const stInputWarning& w : warnings) {
-    if (PyErr_WarnEx(category.ptr(), w.Message().c_str(), 1) != 0) {
-      throw py::error_already_set();
-    }
-  }
-}
 
 py::tuple ReadCycleArrays(py::handle path, py::handle formatArg) {
   const TCycleFormat format = CycleFormatArgument(formatArg, "format");
@@ -33,7 +25,7 @@ py::tuple ReadCycleArrays(py::handle path, py::handle formatArg) {
     py::gil_scoped_release unlocked;
     read = ReadCycleFile(name, format, &cycle, &warnings, &error);
   }
-  Warn(warnings);
+  WarnInPython(warnings);
   if (!read) throw TInputValueError(error);
   const py::ssize_t n = static_cast<py::ssize_t>(cycle.Points.size());
   py::array_t<double> time(n), speed(n), gear(n), grade(n);
@@ -54,8 +46,12 @@ py::tuple ReadCycleArrays(py::handle path, py::handle formatArg) {
 
 TCycleFormat CycleFormatArgument(py::handle format, const char* what) {
   if (format.is_none()) return kCycleAuto;
+  if (!py::isinstance<py::str>(format)) {
+    throw py::type_error(std::string(what) + " must be None or one of " + kCycleFormatWords +
+                         ", not " + TypeName(format));
+  }
   TCycleFormat f;
-  if (!py::isinstance<py::str>(format) || !ParseCycleFormat(format.cast<std::string>(), &f)) {
+  if (!ParseCycleFormat(format.cast<std::string>(), &f)) {
     throw py::value_error(std::string(what) + " must be None or one of " + kCycleFormatWords +
                           ", not " + py::repr(format).cast<std::string>());
   }

@@ -11,8 +11,8 @@
 namespace py = pybind11;
 
 // A format argument: None (kCycleAuto, recognised from the file) or one of
-// 'legacy', 'epa', 'fastsim', 'vecto'. Throws ValueError for anything else;
-// what names the argument.
+// 'legacy', 'epa', 'fastsim', 'vecto'. Throws TypeError for what is no str
+// and ValueError for another word; what names the argument.
 TCycleFormat CycleFormatArgument(py::handle format, const char* what);
 
 // Registers convertd.read_cycle.

@@ -3,10 +3,12 @@
 #include <pybind11/numpy.h>
 
 #include "InputTexts.h"
+#include "output/ResultLine.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -155,6 +157,100 @@ py::dict TResultObject::Stretches() const {
   return out;
 }
 
+namespace {
+
+const int kStateVersion = 1;
+
+py::list BytesList(const std::vector<std::string>& texts) {
+  py::list out;
+  for (const std::string& t : texts) out.append(py::bytes(t));
+  return out;
+}
+
+bool SameRow(const stResultRow& a, const stResultRow& b) {
+  return a.LineNo == b.LineNo && a.Time == b.Time && a.Seconds == b.Seconds &&
+         a.Vtarget == b.Vtarget && a.Vreal == b.Vreal && a.Ne == b.Ne && a.Te == b.Te &&
+         a.TeNegative == b.TeNegative && a.Nnorm == b.Nnorm &&
+         a.NnormNegative == b.NnormNegative && a.Tnorm == b.Tnorm &&
+         a.TnormNegative == b.TnormNegative && a.Gear == b.Gear;
+}
+
+}  // namespace
+
+py::tuple TResultObject::State() const {
+  const stConversionResult& r = result_;
+  py::list warnings;
+  for (const stInputWarning& w : r.InputWarnings) {
+    warnings.append(py::make_tuple(py::bytes(w.File), w.Line, py::bytes(w.Kind), py::bytes(w.Text)));
+  }
+  // The trace time of a row is its printed whole second but for a pattern
+  // point between two seconds.
+  py::list seconds;
+  for (size_t i = 0; i < r.Rows.size(); ++i) {
+    if (r.Rows[i].Seconds != r.Rows[i].Time) seconds.append(py::make_tuple(i, r.Rows[i].Seconds));
+  }
+  return py::make_tuple(kStateVersion, py::bytes(r.Text), py::bytes(r.Stdout),
+                        py::bytes(r.Stderr), BytesList(r.Warnings), warnings,
+                        r.InputWarningCount, seconds, r.GearCount, r.Nex);
+}
+
+TResultObject TResultObject::FromState(const py::tuple& state) {
+  if (state.size() != 10 || state[0].cast<int>() != kStateVersion) {
+    throw std::runtime_error("convertd.Result: not the state of a Result of this version");
+  }
+  stConversionResult r;
+  r.Text = state[1].cast<std::string>();
+  r.Stdout = state[2].cast<std::string>();
+  r.Stderr = state[3].cast<std::string>();
+  for (py::handle w : state[4].cast<py::list>()) r.Warnings.push_back(w.cast<std::string>());
+  for (py::handle w : state[5].cast<py::list>()) {
+    const py::tuple t = w.cast<py::tuple>();
+    r.InputWarnings.push_back(stInputWarning{t[0].cast<std::string>(), t[1].cast<int>(),
+                                             t[2].cast<std::string>(), t[3].cast<std::string>()});
+  }
+  r.InputWarningCount = state[6].cast<size_t>();
+  r.GearCount = state[8].cast<int>();
+  r.Nex = state[9].cast<double>();
+  // The rows as the result writer made them from the lines it printed.
+  std::string_view text(r.Text);
+  size_t pos = text.find('\n');
+  while (pos != std::string_view::npos && pos + 1 < text.size()) {
+    const size_t end = text.find('\n', pos + 1);
+    stResultRow row;
+    ReadResultLine(text.substr(pos + 1, end == std::string_view::npos ? end : end - pos), row);
+    row.LineNo = static_cast<int>(r.Rows.size()) + 2;
+    row.Seconds = row.Time;
+    r.Rows.push_back(row);
+    pos = end;
+  }
+  for (py::handle s : state[7].cast<py::list>()) {
+    const py::tuple t = s.cast<py::tuple>();
+    const size_t i = t[0].cast<size_t>();
+    if (i < r.Rows.size()) r.Rows[i].Seconds = t[1].cast<double>();
+  }
+  r.Stats = ComputeStatistics(r.Rows, r.GearCount, r.Nex);
+  return TResultObject(std::move(r));
+}
+
+bool TResultObject::Same(const TResultObject& other) const {
+  const stConversionResult& a = result_;
+  const stConversionResult& b = other.result_;
+  if (a.Text != b.Text || a.Stdout != b.Stdout || a.Stderr != b.Stderr ||
+      a.Warnings != b.Warnings || a.InputWarningCount != b.InputWarningCount ||
+      a.InputWarnings.size() != b.InputWarnings.size() || a.Rows.size() != b.Rows.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < a.InputWarnings.size(); ++i) {
+    const stInputWarning &x = a.InputWarnings[i], &y = b.InputWarnings[i];
+    if (x.File != y.File || x.Line != y.Line || x.Kind != y.Kind || x.Text != y.Text) return false;
+  }
+  for (size_t i = 0; i < a.Rows.size(); ++i) {
+    if (!SameRow(a.Rows[i], b.Rows[i])) return false;
+  }
+  return StatisticsCsvValues(a.Stats) == StatisticsCsvValues(b.Stats) &&
+         Stretches().equal(other.Stretches());
+}
+
 std::string TResultObject::Repr() const {
   const std::vector<stResultRow>& r = result_.Rows;
   std::string text = "<convertd.Result: " + std::to_string(r.size()) + " rows";
@@ -179,6 +275,23 @@ void BindResult(py::module_& m) {
       .def_property_readonly(
           "stderr", [](const TResultObject& r) { return DecodedText(r.Result().Stderr); },
           "What a single run prints on standard error: the warnings and recovery notes.")
+      .def_property_readonly(
+          "input_warnings",
+          [](const TResultObject& r) {
+            py::list out;
+            for (const stInputWarning& w : r.Result().InputWarnings) {
+              out.append(DecodedText(w.Message()));
+            }
+            return out;
+          },
+          "The readers' warnings of the inputs alone (a value read otherwise than written, "
+          "or almost certainly a mistake), as warnings begins with them: the ones the "
+          "conversion warned of as convertd.InputWarning.")
+      .def_property_readonly(
+          "input_warning_count",
+          [](const TResultObject& r) { return r.Result().InputWarningCount; },
+          "How many warnings the readers gave, those counted in a line '... and N more "
+          "lines like this' included: the batch summary's warnings column.")
       .def_property_readonly(
           "warnings",
           [](const TResultObject& r) {
@@ -221,5 +334,8 @@ void BindResult(py::module_& m) {
                              "empty field, the CSV's text for a field that is no number.")
       .def_property_readonly("stretches", &TResultObject::Stretches,
                              "The stretches far behind the target ('follow') and above Nex "
-                             "('overspeed') that the warnings name.");
+                             "('overspeed') that the warnings name.")
+      .def("__eq__", &TResultObject::Same, py::is_operator())
+      .def(py::pickle([](const TResultObject& r) { return r.State(); },
+                      [](const py::tuple& state) { return TResultObject::FromState(state); }));
 }

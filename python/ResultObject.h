@@ -33,6 +33,15 @@ class TResultObject {
   size_t RowCount() const { return result_.Rows.size(); }
   std::string Repr() const;
 
+  // What pickles it: the texts, the warnings, the trace times that the
+  // text does not show, and the statistics' other inputs. The rows are
+  // read back from the result text and the statistics computed again from
+  // them, as the conversion made both.
+  py::tuple State() const;
+  static TResultObject FromState(const py::tuple& state);
+  // The same texts, warnings, rows and statistics.
+  bool Same(const TResultObject& other) const;
+
  private:
   stConversionResult result_;
   py::object columns_;  // made on first use

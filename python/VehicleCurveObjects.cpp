@@ -4,29 +4,38 @@
 #include <pybind11/stl.h>
 
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
+#include "Arguments.h"
 #include "InputTexts.h"
+#include "Warn.h"
 
 namespace {
 
-// The fields of a Vehicle in the order of the file's lines.
-const char* const kVehicleFields[] = {
-    "w0_kg",     "payload_kg",  "crew",      "height_m",  "width_m", "tire_radius_m",
-    "gear_ratios", "final_ratio", "nidle_rpm", "nrate_rpm", "nex_rpm"};
+// The number fields of a Vehicle, in the order of the file's lines (the
+// gear ratios stand between tire_radius_m and final_ratio).
+struct stVehicleField {
+  const char* Name;
+  double stVehicle::*Member;
+  const char* Doc;
+};
+const stVehicleField kNumberFields[] = {
+    {"w0_kg", &stVehicle::W0, "W0: empty vehicle weight [kg]"},
+    {"payload_kg", &stVehicle::Payload, "Payload: maximum payload [kg]"},
+    {"crew", &stVehicle::Crew, "Crew: riding capacity [persons]"},
+    {"height_m", &stVehicle::Height, "Height [m]"},
+    {"width_m", &stVehicle::Width, "Width [m]"},
+    {"tire_radius_m", &stVehicle::TireRadius, "Tire radius [m]"},
+    {"final_ratio", &stVehicle::FinalRatio, "Final ratio"},
+    {"nidle_rpm", &stVehicle::Nidle, "Nidle [rpm]"},
+    {"nrate_rpm", &stVehicle::Nrate, "Nrate [rpm]"},
+    {"nex_rpm", &stVehicle::Nex, "Nex [rpm]"},
+};
 
 // Raised as convertd.InputError with the converter's message.
 [[noreturn]] void ReadFailed(const std::string& message) { throw TInputValueError(message); }
-
-// The reader's warnings as Python warnings of the class convertd.InputWarning:
-// an object made from a file no longer shows what the file said.
-void Warn(const std::vector<stInputWarning>& warnings) {
-  py::object category = py::module_::import("convertd").attr("InputWarning");
-  for (const stInputWarning& w : warnings) {
-    if (PyErr_WarnEx(category.ptr(), w.Message().c_str(), 1) != 0) throw py::error_already_set();
-  }
-}
 
 // The file name or text of a read() argument, as SourceIsText decides.
 std::string SourceName(py::handle arg, const char* what, std::string& text, bool& isText) {
@@ -42,7 +51,7 @@ stVehicle ReadVehicle(py::handle source) {
   std::vector<stInputWarning> warnings;
   std::string error;
   const bool read = ReadVehicleSpec(name, isText ? &text : nullptr, spec, warnings, error);
-  Warn(warnings);
+  WarnInPython(warnings);
   if (!read) ReadFailed(error);
   return spec;
 }
@@ -55,15 +64,27 @@ stCurveSpec ReadCurve(py::handle source) {
   std::vector<stInputWarning> warnings;
   std::string error;
   const bool read = ReadCurveSpec(name, isText ? &text : nullptr, curve, warnings, error);
-  Warn(warnings);
+  WarnInPython(warnings);
   if (!read) ReadFailed(error);
   return curve;
 }
 
-// The gear ratios of a vehicle made in code; their number is its gear count.
-void SetGearRatios(stVehicle& v, std::vector<double> ratios) {
-  v.GearNum = static_cast<int>(ratios.size());
-  v.GearRatio = std::move(ratios);
+// The gear ratios of a vehicle made in code; their number is its gear
+// count, which must be 1 or more: a vehicle without a gear cannot be
+// converted, and would only fail at its first conversion.
+void SetGearRatios(stVehicle& v, py::handle ratios) {
+  DoubleArray a = NumberSequence(ratios, "convertd.Vehicle: gear_ratios");
+  if (a.size() == 0) {
+    throw TInputValueError("convertd.Vehicle: gear_ratios is empty: a vehicle has one gear or "
+                           "more");
+  }
+  v.GearRatio.assign(a.data(), a.data() + a.size());
+  v.GearNum = static_cast<int>(v.GearRatio.size());
+}
+
+// A number field of a Vehicle set from Python.
+void SetNumber(stVehicle& v, const stVehicleField& field, py::handle value) {
+  v.*field.Member = NumberArgument(value, std::string("convertd.Vehicle: ") + field.Name);
 }
 
 std::string ListText(const std::vector<double>& values) {
@@ -110,17 +131,8 @@ stVehicle VehicleFromState(const py::tuple& t) {
   return v;
 }
 
-using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
-
 std::vector<double> Values(py::handle values, const char* what) {
-  DoubleArray a = DoubleArray::ensure(values);
-  if (!a) {
-    PyErr_Clear();
-    throw py::type_error(std::string("convertd.Curve: ") + what + " must be a sequence of numbers");
-  }
-  if (a.ndim() != 1) {
-    throw py::value_error(std::string("convertd.Curve: ") + what + " must be one-dimensional");
-  }
+  DoubleArray a = NumberSequence(values, std::string("convertd.Curve: ") + what);
   return std::vector<double>(a.data(), a.data() + a.size());
 }
 
@@ -143,7 +155,8 @@ stCurveSpec MakeCurve(py::handle ne, py::handle te) {
 
 std::string FileNameOf(py::handle arg, const char* what) {
   if (!py::isinstance<py::str>(arg) && !py::hasattr(arg, "__fspath__")) {
-    throw py::type_error(std::string(what) + " must be a file name (str or os.PathLike)");
+    throw py::type_error(std::string(what) + " must be a file name (str or os.PathLike), not " +
+                         TypeName(arg));
   }
   std::string name = py::bytes(py::module_::import("os").attr("fsencode")(arg));
   if (name.find('\0') != std::string::npos) {
@@ -171,50 +184,43 @@ bool SourceIsText(py::handle arg, const char* what, std::string& text) {
     return true;
   }
   if (py::hasattr(arg, "__fspath__")) return false;
-  throw py::type_error(std::string(what) + " must be a file name, a text or a convertd object");
+  throw py::type_error(std::string(what) + " must be a file name, a text or a convertd object, "
+                       "not " + TypeName(arg));
 }
 
 void BindVehicleCurveObjects(py::module_& m) {
-  py::class_<stVehicle>(
+  py::class_<stVehicle> vehicle(
       m, "Vehicle",
       "A vehicle specification, field by field as the lines of its file: w0_kg (empty vehicle "
       "weight), payload_kg (maximum payload), crew (persons), height_m, width_m, "
-      "tire_radius_m, gear_ratios (gear 1 first), final_ratio, nidle_rpm, nrate_rpm, nex_rpm.")
-      .def(py::init([](double w0, double payload, double crew, double height, double width,
-                       double tire, std::vector<double> ratios, double finalRatio, double nidle,
-                       double nrate, double nex) {
-             stVehicle v;
-             v.W0 = w0;
-             v.Payload = payload;
-             v.Crew = crew;
-             v.Height = height;
-             v.Width = width;
-             v.TireRadius = tire;
-             SetGearRatios(v, std::move(ratios));
-             v.FinalRatio = finalRatio;
-             v.Nidle = nidle;
-             v.Nrate = nrate;
-             v.Nex = nex;
-             v.Derive();
-             return v;
-           }),
-           py::arg("w0_kg"), py::arg("payload_kg"), py::arg("crew"), py::arg("height_m"),
-           py::arg("width_m"), py::arg("tire_radius_m"), py::arg("gear_ratios"),
-           py::arg("final_ratio"), py::arg("nidle_rpm"), py::arg("nrate_rpm"), py::arg("nex_rpm"))
-      .def_readwrite("w0_kg", &stVehicle::W0, "W0: empty vehicle weight [kg]")
-      .def_readwrite("payload_kg", &stVehicle::Payload, "Payload: maximum payload [kg]")
-      .def_readwrite("crew", &stVehicle::Crew, "Crew: riding capacity [persons]")
-      .def_readwrite("height_m", &stVehicle::Height, "Height [m]")
-      .def_readwrite("width_m", &stVehicle::Width, "Width [m]")
-      .def_readwrite("tire_radius_m", &stVehicle::TireRadius, "Tire radius [m]")
+      "tire_radius_m, gear_ratios (gear 1 first), final_ratio, nidle_rpm, nrate_rpm, nex_rpm.");
+  vehicle.def(
+      py::init([](py::handle w0, py::handle payload, py::handle crew, py::handle height,
+                  py::handle width, py::handle tire, py::handle ratios, py::handle finalRatio,
+                  py::handle nidle, py::handle nrate, py::handle nex) {
+        stVehicle v;
+        const py::handle numbers[] = {w0,    payload,    crew,  height, width,
+                                      tire,  finalRatio, nidle, nrate,  nex};
+        for (size_t i = 0; i < std::size(kNumberFields); ++i) {
+          SetNumber(v, kNumberFields[i], numbers[i]);
+        }
+        SetGearRatios(v, ratios);
+        v.Derive();
+        return v;
+      }),
+      py::arg("w0_kg"), py::arg("payload_kg"), py::arg("crew"), py::arg("height_m"),
+      py::arg("width_m"), py::arg("tire_radius_m"), py::arg("gear_ratios"),
+      py::arg("final_ratio"), py::arg("nidle_rpm"), py::arg("nrate_rpm"), py::arg("nex_rpm"));
+  for (const stVehicleField& field : kNumberFields) {
+    vehicle.def_property(
+        field.Name, [&field](const stVehicle& v) { return v.*field.Member; },
+        [&field](stVehicle& v, py::handle value) { SetNumber(v, field, value); }, field.Doc);
+  }
+  vehicle
       .def_property(
           "gear_ratios", [](const stVehicle& v) { return v.GearRatio; },
-          [](stVehicle& v, std::vector<double> ratios) { SetGearRatios(v, std::move(ratios)); },
-          "The gear ratios, gear 1 first; their number is the number of gears")
-      .def_readwrite("final_ratio", &stVehicle::FinalRatio, "Final ratio")
-      .def_readwrite("nidle_rpm", &stVehicle::Nidle, "Nidle [rpm]")
-      .def_readwrite("nrate_rpm", &stVehicle::Nrate, "Nrate [rpm]")
-      .def_readwrite("nex_rpm", &stVehicle::Nex, "Nex [rpm]")
+          [](stVehicle& v, py::handle ratios) { SetGearRatios(v, ratios); },
+          "The gear ratios, gear 1 first; their number is the number of gears (1 or more)")
       .def_static("read", &ReadVehicle, py::arg("source"),
                   "Reads a vehicle specification file (or its text) as ConvertD reads it: "
                   "missing lines take ConvertD's defaults; raises InputError with its message, "
@@ -226,8 +232,8 @@ void BindVehicleCurveObjects(py::module_& m) {
             py::object copy = py::cast(stVehicle(self));
             for (auto item : changes) {
               const std::string key = py::str(item.first);
-              bool known = false;
-              for (const char* f : kVehicleFields) known = known || key == f;
+              bool known = key == "gear_ratios";
+              for (const stVehicleField& f : kNumberFields) known = known || key == f.Name;
               if (!known) throw py::type_error("convertd.Vehicle has no field " + key);
               copy.attr(item.first) = item.second;
             }

@@ -9,6 +9,7 @@
 #include "input/CommFun.h"
 #include "input/CycleFormat.h"
 #include "input/CycleImport.h"
+#include "base/NearestWord.h"
 #include "batch/Batch.h"
 #include "library/Conversion.h"
 
@@ -62,6 +63,21 @@ const char kUsage[] =
     "Exit status: 0 after a conversion, 255 after an input or calculation\n"
     "failure. In batch mode 0 when every job converted, 1 when some failed,\n"
     "255 when the batch cannot run. ReportD makes a report of a result file.\n";
+
+// The options a mistyped first argument is compared with.
+const std::vector<std::string> kOptions = {"--recover", "--strict",  "--batch",
+                                           "--pattern-format", "--import", "--help",
+                                           "--version", "--no-grade"};
+
+// A first argument that looks like an option names the result file, as it
+// always did; standard error says so, with the option it may have meant.
+void NoteResultNamedLikeAnOption(const std::string& name) {
+  if (name.empty() || name[0] != '-') return;
+  const std::string meant = NearestWord(name, kOptions);
+  std::fprintf(stderr, "ConvertD: the result file is named %s: %s\n", name.c_str(),
+               meant.empty() ? "it is not an option (ConvertD --help lists them)"
+                             : ("did you mean " + meant + "?").c_str());
+}
 
 }  // namespace
 
@@ -131,6 +147,7 @@ int main(int argc, char** argv) {
     TStdConsole console;
     return ImportCycle(import[0], import[1], format, strict, console) ? 0 : -1;
   }
+  if (!args.empty()) NoteResultNamedLikeAnOption(args[0]);
   CommFun = new TCommFun();
   CalculateProc = new TCalculateProc();
   CalculateProc->Recover = recover;

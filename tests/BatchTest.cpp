@@ -104,13 +104,13 @@ TEST(Batch, GoodAndFailingJobs) {
   std::vector<std::vector<std::string>> rows = Records(r.out);
   ASSERT_EQ(rows.size(), 8u) << r.out;
   const std::vector<std::string>& header = rows[0];
-  ASSERT_GE(header.size(), 8u);
-  EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 7),
+  ASSERT_GE(header.size(), 9u);
+  EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 8),
             (std::vector<std::string>{"job", "name", "payload", "note", "status", "error",
-                                      "check"}));
+                                      "check", "warnings"}));
   // The statistics columns are ReportD's fleet CSV's.
   std::string stats;
-  for (size_t i = 7; i < header.size(); ++i) stats += (i > 7 ? "," : "") + header[i];
+  for (size_t i = 8; i < header.size(); ++i) stats += (i > 8 ? "," : "") + header[i];
   EXPECT_EQ(stats, StatisticsCsvColumns());
   for (size_t i = 1; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i].size(), header.size()) << i;
@@ -135,7 +135,8 @@ TEST(Batch, GoodAndFailingJobs) {
   EXPECT_EQ(row("urban")[6], "ok");
   EXPECT_EQ(row("step")[6], "warn");
   EXPECT_EQ(row("missing")[6], "");
-  EXPECT_EQ(row("urban")[7], "745");  // duration_s
+  EXPECT_EQ(row("urban")[7], "0");  // no warnings
+  EXPECT_EQ(row("urban")[8], "745");  // duration_s
   const std::string in = "in/";  // the jobs file's folder, as given
   EXPECT_EQ(row("missing")[4], "error");
   EXPECT_EQ(row("missing")[5],
@@ -146,7 +147,8 @@ TEST(Batch, GoodAndFailingJobs) {
       << row("badvehicle")[5];
   EXPECT_EQ(row("stops")[5].rfind("calculation stopped at time 0 s: gear 0 (neutral)", 0), 0u);
   EXPECT_EQ(row("fewfields")[5], "jobs file line 7: 2 fields, the header names 6");
-  EXPECT_EQ(row("missing")[7], "");  // no statistics for a failed job
+  EXPECT_EQ(row("missing")[8], "");  // no statistics for a failed job
+  EXPECT_EQ(row("fewfields")[7], "");  // not converted: no count
 
   // Each good job's result file is the single run's; failed jobs leave none.
   EXPECT_EQ(f.dir.Read("results/urban.txt"), ReadSourceFile("tests/data/golden/urban.result"));
@@ -157,6 +159,77 @@ TEST(Batch, GoodAndFailingJobs) {
   // Standard error: the progress only, ending in the count.
   EXPECT_EQ(Lines(r.err).back().rfind("ConvertD: batch: 7 of 7 jobs done, 4 failed, ", 0), 0u)
       << r.err;
+}
+
+// The readers' warnings of each job: on standard error prefixed with the
+// job, in the jobs file's order, and counted in the summary; under --strict
+// the job that has them fails, and the others convert.
+TEST(Batch, WarningsOfEachJob) {
+  Fleet f;
+  std::string comma = kTruckVehicle;
+  comma.replace(comma.find("4.111"), 5, "4,111");
+  f.dir.Write("in/comma.veh", comma);
+  f.dir.Write("in/commas.ptn", "t\tv\n0\tIDLE\n5\tIDLE\n15\t30,5\n25\t30,5\n35\tIDLE\n"
+                               "40\tIDLE\n45\t20,5\n50\t20,5\n60\tIDLE\n");
+  f.dir.Write("in/warned.csv",
+              "name,pattern,vehicle,curve\n"
+              "good,short.ptn,truck.veh,truck.trq\n"
+              "comma,short.ptn,comma.veh,truck.trq\n"
+              "commas,commas.ptn,truck.veh,truck.trq\n"
+              "missing,nothere.ptn,comma.veh,truck.trq\n");
+  const std::string vehicleLine =
+      "in/comma.veh: line 14: final ratio \"4,111\" is read as 4: a comma or blank ends the "
+      "value; write a decimal point (4.111)";
+  const std::string patternLines[] = {
+      "in/commas.ptn: line 4: speed \"30,5\" is read as 30 km/h: a comma ends the number; write "
+      "a decimal point",
+      "in/commas.ptn: line 5: speed \"30,5\" is read as 30 km/h: a comma ends the number; write "
+      "a decimal point",
+      "in/commas.ptn: line 8: speed \"20,5\" is read as 20 km/h: a comma ends the number; write "
+      "a decimal point",
+      "in/commas.ptn: ... and 1 more line like this (decimal comma)"};
+
+  for (const char* threads : {"1", "2"}) {
+    SCOPED_TRACE(threads);
+    testutil::RunResult r = RunConvertD(f.dir.path(), {"--batch", "in/warned.csv", "-j", threads});
+    EXPECT_EQ(r.status, 1) << r.err;  // the missing pattern only
+    std::vector<std::vector<std::string>> rows = Records(r.out);
+    ASSERT_EQ(rows.size(), 5u) << r.out;
+    EXPECT_EQ(rows[0][5], "warnings");
+    const std::vector<std::string> status = {"ok", "ok", "ok", "error"};
+    const std::vector<std::string> count = {"0", "1", "4", "0"};
+    for (size_t i = 1; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i][2], status[i - 1]) << rows[i][1];
+      EXPECT_EQ(rows[i][5], count[i - 1]) << rows[i][1];
+    }
+    // Converted as read, with its statistics.
+    EXPECT_EQ(rows[2][4], "ok");
+    EXPECT_NE(rows[2][6], "");
+    std::vector<std::string> err = Lines(r.err);
+    ASSERT_EQ(err.size(), 6u) << r.err;
+    EXPECT_EQ(err[0], "ConvertD: job 2 (comma): warning: " + vehicleLine);
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(err[1 + i], "ConvertD: job 3 (commas): warning: " + patternLines[i]);
+    }
+    EXPECT_EQ(err[5].rfind("ConvertD: batch: 4 of 4 jobs done, 1 failed, ", 0), 0u) << err[5];
+  }
+
+  testutil::RunResult strict = RunConvertD(f.dir.path(), {"--batch", "in/warned.csv", "--strict"});
+  EXPECT_EQ(strict.status, 1);
+  std::vector<std::vector<std::string>> rows = Records(strict.out);
+  ASSERT_EQ(rows.size(), 5u) << strict.out;
+  EXPECT_EQ(rows[1][2], "ok");
+  EXPECT_EQ(rows[2][2], "error");
+  EXPECT_EQ(rows[2][3], vehicleLine);
+  EXPECT_EQ(rows[2][5], "1");
+  EXPECT_EQ(rows[2][6], "");  // nothing converted: no statistics
+  EXPECT_EQ(rows[3][2], "error");
+  EXPECT_EQ(rows[3][3], patternLines[0]);
+  std::vector<std::string> err = Lines(strict.err);
+  ASSERT_EQ(err.size(), 6u) << strict.err;
+  EXPECT_EQ(err[0], "ConvertD: job 2 (comma): " + vehicleLine);
+  EXPECT_EQ(err[4], "ConvertD: job 3 (commas): " + patternLines[3]);
+  EXPECT_EQ(err[5].rfind("ConvertD: batch: 4 of 4 jobs done, 3 failed, ", 0), 0u) << err[5];
 }
 
 TEST(Batch, SameSummaryForAnyThreadsAndSlicesMakeTheWhole) {

@@ -321,6 +321,15 @@ TEST(CycleWarnings, WhatIsReadInstead) {
         "is not applied"},
        {0, 20, 0}},
       {"<t>,<v>\n", kCycleAuto, {"c: the cycle has no points: the trace is empty"}, {}},
+      // A legacy pattern: the pattern reader's warnings of its lines, a gear
+      // below 0 among them (kept as read, as the conversion keeps it).
+      {"t\tv\tg\n0\tIDLE\n10\t20,5\t-1\n30\t20\n", kCycleLegacy,
+       {"c: line 3: speed \"20,5\" is read as 20 km/h: a comma ends the number; write a decimal "
+        "point",
+        "c: line 3: gear \"-1\" is below 0 (0 is neutral): it is no gear of the vehicle; at "
+        "standstill the gear is printed as given"},
+       {0, 20, 20}},
+      {"t\tv\n", kCycleLegacy, {"c: the pattern has no data lines: the trace is empty"}, {}},
       {"E\nTest Time, secs\tTarget Speed, mph\n", kCycleAuto,
        {"c: the cycle has no points: the trace is empty"}, {}},
   };

@@ -80,9 +80,13 @@ TEST(FollowGap, StretchesAsByPrintedSpeedsAroundTheLimit) {
 TEST(FollowGap, ConvertDWarnsAsFromAllLines) {
   std::mt19937 random(8);
   std::uniform_real_distribution<double> target(0, 100), unit(0, 1);
+  int hints = 0;
   for (int trial = 0; trial < 60; ++trial) {
     TCalculateProc proc;
-    proc.Vehicle.Nex = 1e9;  // no line above Nex: only the follow warning
+    // Some lines held at Nex, none above it: only the follow warning, with
+    // its hint where a line of a stretch is held at Nex in a low gear.
+    proc.Vehicle.Nex = 2000;
+    proc.Vehicle.GearNum = 5;
     std::vector<stFollowPoint> all;
     double behind = 0;
     const int length = 50 + trial * 7;
@@ -95,6 +99,7 @@ TEST(FollowGap, ConvertDWarnsAsFromAllLines) {
       rec.Vtarget = target(random);
       rec.Vreal = rec.Vtarget - (unit(random) < 0.05 ? 0 : behind);
       rec.Gear = i / 9 % 6;
+      rec.Ne = unit(random) < 0.03 ? 2000 : 1500;
       rec.PrintMark = unit(random) < 0.1 ? 0 : 1;
       if (trial % 4 == 1 && (i < 3 || i > length - 3)) {
         rec.Vreal = rec.Vtarget - 30;  // lagging at the very start and end
@@ -102,21 +107,26 @@ TEST(FollowGap, ConvertDWarnsAsFromAllLines) {
       }
       proc.CalcData.push_back(rec);
       if (rec.PrintMark == 1) {
-        all.push_back({static_cast<int>(rec.Time10 / 10), rec.Vtarget, rec.Vreal, rec.Gear});
+        all.push_back(
+            {static_cast<int>(rec.Time10 / 10), rec.Vtarget, rec.Vreal, rec.Gear, rec.Ne});
       }
     }
     std::string expected;
-    for (const std::string& line : FollowWarningLines(FindFollowStretches(all), all)) {
+    const std::vector<stFollowStretch> stretches = FindFollowStretches(all);
+    for (const std::string& line : FollowWarningLines(stretches, all)) {
       expected += "ConvertD: warning: " + line + "\n";
     }
-    if (!expected.empty()) {
+    if (HeldAtNexInALowGear(stretches, all, 5, 2000)) {
       expected += "ConvertD: warning:   where a low gear is held at Nex far below the target, "
                   "ConvertD --recover lets the gear searches leave it\n";
+      ++hints;
     }
     testing::internal::CaptureStderr();
     proc.WarnStretches();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << trial;
   }
+  EXPECT_GT(hints, 5);  // both kinds of warning are among the trials
+  EXPECT_LT(hints, 50);
 }
 
 }  // namespace

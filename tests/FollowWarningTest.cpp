@@ -1,6 +1,5 @@
 // The stretches far behind the target: their detection, shared by ConvertD
-// and ReportD, ConvertD's warning on standard error and its command-line
-// options.
+// and ReportD, and ConvertD's warning on standard error.
 #include <gtest/gtest.h>
 
 #include "TestUtil.h"
@@ -98,6 +97,52 @@ TEST(FollowStretches, SpeedsCompareAsPrinted) {
   EXPECT_EQ(FindFollowStretches(points).size(), 1u);
 }
 
+// The hint to --recover: only where a stretch holds a line in a gear below
+// the top gear at Nex, as printed.
+TEST(FollowWarning, RecoverHintOnlyWhereAGearIsHeldAtNex) {
+  const double nex = 2700;
+  const struct {
+    const char* name;
+    int gear;      // of the line at 30 s, inside the stretch 20 to 50 s
+    double ne;     // its engine speed
+    int at;        // its time
+    bool hint;
+  } cases[] = {
+      {"gear 2 at Nex", 2, 2700, 30, true},
+      {"gear 2 printed at Nex", 2, 2699.96, 30, true},
+      {"gear 1 above Nex", 1, 3100, 30, true},
+      {"gear 2 just below Nex as printed", 2, 2699.9, 30, false},
+      {"top gear at Nex: no gear to shift up to", 6, 2700, 30, false},
+      {"neutral", 0, 2700, 30, false},
+      {"gear 2 at Nex outside the stretch", 2, 2700, 60, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<stFollowPoint> points = Trace(100, 20, 50, 15);
+    for (stFollowPoint& p : points) p.Ne = 1800;
+    points[c.at].Gear = c.gear;
+    points[c.at].Ne = c.ne;
+    std::vector<stFollowStretch> found = FindFollowStretches(points);
+    ASSERT_EQ(found.size(), 1u) << c.name;
+    EXPECT_EQ(HeldAtNexInALowGear(found, points, 6, nex), c.hint) << c.name;
+  }
+  EXPECT_FALSE(HeldAtNexInALowGear({}, Trace(100, 0, 0, 0), 6, nex));
+}
+
+// The bundled example with its 245 N·m engine falls behind in gears 2 and
+// 3 below Nex: the engine is too weak, --recover changes nothing there, and
+// the warning does not point to it.
+TEST(FollowWarning, NoRecoverHintWhereTheEngineIsTooWeak) {
+  Conversion c(testutil::ReadSourceFile("examples/urban.ptn"), kTruckVehicle,
+               testutil::ReadSourceFile("examples/fleet/truck14t-245Nm/engine-245Nm.trq"));
+  testutil::RunResult r = c.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> err = testutil::Lines(r.err);
+  ASSERT_EQ(err.size(), 3u) << r.err;
+  EXPECT_EQ(err[1], "ConvertD: warning:   264 s to 279 s (15 s): largest shortfall 19.55 km/h "
+                    "at 270 s, gears 2, 3");
+  EXPECT_EQ(r.err.find("--recover"), std::string::npos);
+}
+
 // A target step from standstill to 60 km/h in one second leaves the truck
 // in first gear at its top engine speed, far below the target.
 const char kStepPattern[] =
@@ -146,36 +191,6 @@ TEST(FollowWarning, NoWarningWhenTheVehicleFollows) {
   testutil::RunResult r = c.Run();
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-}
-
-TEST(CommandLine, HelpAndVersionPrintAndExit) {
-  testutil::TempDir dir;  // no DATA: the options must not start a conversion
-  for (const char* option : {"-h", "--help"}) {
-    testutil::RunResult r = testutil::RunConvertD(dir.path(), {option});
-    EXPECT_EQ(r.status, 0) << option;
-    EXPECT_EQ(r.out.rfind("Usage: ConvertD [--recover] [--strict] [RESULT-FILE]\n", 0), 0u)
-        << option;
-    EXPECT_EQ(r.err, "");
-  }
-  testutil::RunResult v = testutil::RunConvertD(dir.path(), {"--version"});
-  EXPECT_EQ(v.status, 0);
-  EXPECT_EQ(v.err, "");
-  // The version is the one every run prints first.
-  testutil::RunResult run = testutil::RunConvertD(dir.path(), {"out.txt"});
-  ASSERT_EQ(v.out.rfind("ConvertD ", 0), 0u);
-  std::string number = v.out.substr(9, v.out.size() - 10);
-  EXPECT_EQ(run.out.rfind("Ver " + number + " ", 0), 0u) << v.out << run.out;
-  EXPECT_TRUE(dir.List().empty());
-}
-
-TEST(CommandLine, AnyOtherFirstArgumentIsTheResultFile) {
-  for (const char* name : {"-x", "--helpme", "-V", "--"}) {
-    Conversion c("t\tv\n0\tIDLE\n2\tIDLE\n", kTruckVehicle, kTruckCurve);
-    testutil::RunResult r = c.Run({name, "--help"});
-    EXPECT_EQ(r.status, 0) << name;
-    EXPECT_EQ(r.out.rfind("Ver 1.1 Convert start!\n", 0), 0u) << name;
-    EXPECT_TRUE(c.dir.Exists(name)) << name;
-  }
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ const Row kRows[] = {
      Inputs{"", "", ""},
      "pattern.txt: line 2: gear 9: the vehicle has 6 gears; at standstill the gear is printed "
      "as given"},
+    {"GearBelowZero", Pattern(Replace(kPattern, "15\t30", "15\t30\t-1")), Inputs{"", "", ""},
+     "pattern.txt: line 4: gear \"-1\" is below 0 (0 is neutral): it is no gear of the vehicle; "
+     "at standstill the gear is printed as given"},
     {"WordForATorque", Curve(Replace(kCurve, "2700,300", "2700,x")),
      Curve(Replace(kCurve, "2700,300", "2700,0")),
      "curve.txt: line 13: torque \"x\" is not a number: it is read as 0"},

@@ -49,6 +49,33 @@ void Error(const std::string& text) {
   std::fflush(stderr);
 }
 
+// A job as standard error names it: "job 2 (comma)", its name's control
+// characters (a line end in a quoted name) written as \xNN.
+std::string JobLabel(const stBatchJob& job) {
+  std::string name;
+  for (char c : job.Name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      static const char kHex[] = "0123456789abcdef";
+      name += std::string("\\x") + kHex[u >> 4] + kHex[u & 15];
+    } else {
+      name += c;
+    }
+  }
+  return "job " + std::to_string(job.Number) + " (" + name + ")";
+}
+
+// The readers' warnings of a job for standard error, as a single run prints
+// them, each line prefixed with the job; under --strict, as errors, without
+// "warning: ".
+std::string JobWarningLines(const stBatchJob& job, const stConversionResult& result,
+                            bool strict) {
+  std::string lines;
+  const std::string prefix = "ConvertD: " + JobLabel(job) + (strict ? ": " : ": warning: ");
+  for (const stInputWarning& w : result.InputWarnings) lines += prefix + w.Message() + "\n";
+  return lines;
+}
+
 // Where the summary goes: standard output, or a file that appears whole
 // when the batch ends.
 class TSummary {
@@ -94,10 +121,16 @@ class TBatch {
 
  private:
   bool TakeJob(stBatchJob& job, size_t& seq);
-  std::string Convert(const stBatchJob& job, bool& failed);
-  std::string Row(const stBatchJob& job, const std::string& error, const stReportStats* stats,
-                  const stBenchCheck* check) const;
-  void Deliver(size_t seq, std::string row, bool failed);
+  // A job's summary row and the lines it has for standard error.
+  struct stDone {
+    std::string Row;
+    bool Failed = true;
+    std::string Notes;
+  };
+  stDone Convert(const stBatchJob& job);
+  std::string Row(const stBatchJob& job, const std::string& error,
+                  const stConversionResult* result) const;
+  void Deliver(size_t seq, stDone done);
   void Work();
 
   const stBatchOptions& options_;
@@ -111,7 +144,7 @@ class TBatch {
   size_t taken_ = 0;     // jobs handed to workers
   size_t next_ = 0;      // the next row to be written
   size_t failed_ = 0;
-  std::map<size_t, std::pair<std::string, bool>> waiting_;  // rows done ahead of next_
+  std::map<size_t, stDone> waiting_;  // rows done ahead of next_
   std::unordered_set<std::string> names_;                   // result files taken (--out)
   TSummary summary_;
   TBatchProgress* progress_ = nullptr;
@@ -141,24 +174,32 @@ bool TBatch::TakeJob(stBatchJob& job, size_t& seq) {
   return true;
 }
 
+// The row of a job; result is null for a job that was not converted at
+// all, and has no statistics and no check when it failed.
 std::string TBatch::Row(const stBatchJob& job, const std::string& error,
-                        const stReportStats* stats, const stBenchCheck* check) const {
+                        const stConversionResult* result) const {
+  const bool converted = result != nullptr && result->Ok();
   std::string row = std::to_string(job.Number) + "," + CsvField(job.Name);
   for (const std::string& e : job.Extra) row += "," + CsvField(e);
   row += error.empty() ? ",ok," : ",error," + CsvField(error);
   row += ",";
-  if (check != nullptr) row += CheckStatusName(check->Status);
-  if (stats != nullptr) {
-    row += "," + StatisticsCsvValues(*stats);
+  if (converted) row += CheckStatusName(result->Check.Status);
+  row += ",";
+  if (result != nullptr) row += std::to_string(result->InputWarningCount);
+  if (converted) {
+    row += "," + StatisticsCsvValues(result->Stats);
   } else {
     row += std::string(statisticsColumns_, ',');
   }
   return row;
 }
 
-std::string TBatch::Convert(const stBatchJob& job, bool& failed) {
-  failed = true;
-  if (!job.Error.empty()) return Row(job, job.Error, nullptr, nullptr);
+TBatch::stDone TBatch::Convert(const stBatchJob& job) {
+  stDone done;
+  if (!job.Error.empty()) {
+    done.Row = Row(job, job.Error, nullptr);
+    return done;
+  }
   stConversionJob input;
   input.Pattern.Name = InFolder(folder_, job.Pattern);
   input.Vehicle.Name = InFolder(folder_, job.Vehicle);
@@ -174,19 +215,22 @@ std::string TBatch::Convert(const stBatchJob& job, bool& failed) {
   options.Check = true;
   options.Limits = options_.Limits;
   stConversionResult result = ::Convert(std::move(input), options);
-  if (!result.Ok()) return Row(job, result.Error, nullptr, nullptr);
-  failed = false;
-  return Row(job, "", &result.Stats, &result.Check);
+  done.Failed = !result.Ok();
+  done.Row = Row(job, result.Error, &result);
+  done.Notes = JobWarningLines(job, result, options_.Strict);
+  return done;
 }
 
-// Writes the rows that are now next in order.
-void TBatch::Deliver(size_t seq, std::string row, bool failed) {
+// Writes the rows that are now next in order, and their jobs' lines on
+// standard error, so that both come in the jobs file's order.
+void TBatch::Deliver(size_t seq, stDone done) {
   std::lock_guard<std::mutex> lock(mutex_);
-  waiting_.emplace(seq, std::make_pair(std::move(row), failed));
+  waiting_.emplace(seq, std::move(done));
   for (auto it = waiting_.begin(); it != waiting_.end() && it->first == next_;
        it = waiting_.erase(it)) {
-    summary_.Line(it->second.first);
-    failed_ += it->second.second ? 1 : 0;
+    summary_.Line(it->second.Row);
+    if (!it->second.Notes.empty()) progress_->Print(it->second.Notes);
+    failed_ += it->second.Failed ? 1 : 0;
     ++next_;
   }
   progress_->Update(next_, failed_);
@@ -196,11 +240,7 @@ void TBatch::Deliver(size_t seq, std::string row, bool failed) {
 void TBatch::Work() {
   stBatchJob job;
   size_t seq;
-  while (TakeJob(job, seq)) {
-    bool failed;
-    std::string row = Convert(job, failed);
-    Deliver(seq, std::move(row), failed);
-  }
+  while (TakeJob(job, seq)) Deliver(seq, Convert(job));
 }
 
 int TBatch::Run() {
@@ -266,7 +306,7 @@ int TBatch::Run() {
 std::string BatchSummaryHeader(const std::vector<std::string>& extraColumns) {
   std::string header = "job,name";
   for (const std::string& c : extraColumns) header += "," + CsvField(c);
-  return header + ",status,error,check," + StatisticsCsvColumns();
+  return header + ",status,error,check,warnings," + StatisticsCsvColumns();
 }
 
 int RunBatch(const stBatchOptions& options) {

@@ -63,3 +63,14 @@ void TBatchProgress::Finish(size_t done, size_t failed) {
   const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
   Show(Text(done, failed, elapsed), true);
 }
+
+void TBatchProgress::Print(const std::string& lines) {
+  std::string text = lines;
+  if (terminal_ && width_ > 0) {
+    // The progress line is cleared; the next update writes it anew below.
+    text = "\r" + std::string(width_, ' ') + "\r" + lines;
+    width_ = 0;
+  }
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}

@@ -17,6 +17,9 @@ class TBatchProgress {
   void Update(size_t done, size_t failed);
   // The last line, always.
   void Finish(size_t done, size_t failed);
+  // Whole lines for standard error (each with its line end), written above
+  // the progress line on a terminal.
+  void Print(const std::string& lines);
 
  private:
   std::string Text(size_t done, size_t failed, double elapsed) const;

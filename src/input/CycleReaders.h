@@ -36,7 +36,8 @@ bool ReadVectoCycle(const std::string& name, const std::string& text, stCycle* c
 
 // A legacy pattern's points as the pattern reader takes them (a speed of
 // IDLE is 0, a line without a gear has the gear of the line before, 0 before
-// the first), without its checks and warnings: the conversion reads a
+// the first), with the pattern reader's warnings of its lines but without
+// its checks (a time going back, a speed below 0): the conversion reads a
 // legacy pattern with the pattern reader itself.
 bool ReadLegacyCycle(const std::string& name, const std::string& text, stCycle* cycle,
                      std::vector<stInputWarning>* warnings, std::string* error);

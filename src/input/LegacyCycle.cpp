@@ -1,9 +1,10 @@
 // A legacy pattern read into a cycle value, line by line as the pattern
-// reader reads it (input/PatternLine.h), for the callers that want a
-// pattern's points whatever its format (convertd.read_cycle).
+// reader reads it (input/PatternLine.h), with the warnings it gives of its
+// lines, for the callers that want a pattern's points whatever its format
+// (convertd.read_cycle).
 #include "input/CommFun.h"
 #include "input/CycleReaders.h"
-#include "input/PatternLine.h"
+#include "input/PatternWarnings.h"
 
 namespace {
 
@@ -11,17 +12,21 @@ const size_t kPatternLineBuffer = 1024;  // as the pattern reader reads its line
 
 }  // namespace
 
-bool ReadLegacyCycle(const std::string&, const std::string& text, stCycle* cycle,
-                     std::vector<stInputWarning>*, std::string*) {
+bool ReadLegacyCycle(const std::string& name, const std::string& text, stCycle* cycle,
+                     std::vector<stInputWarning>* warnings, std::string*) {
   *cycle = stCycle();
   cycle->Format = kCycleLegacy;
+  TInputWarnings found;
   size_t pos = 0;
   std::string_view line;
   int lineNo = 0;
   int carried = 0;
   while (TCommFun::NextLine(text, pos, kPatternLineBuffer, line)) {
     TPatternValues v;
-    if (++lineNo == 1 || !ReadPatternLine(line, v)) continue;
+    if (!ReadCheckedPatternLine(found, name, ++lineNo, line, pos < text.size(),
+                                kPatternLineBuffer, v)) {
+      continue;
+    }
     if (v.hasGear) carried = v.gear;
     cycle->HasGear = cycle->HasGear || v.hasGear;
     stCyclePoint p;
@@ -31,5 +36,8 @@ bool ReadLegacyCycle(const std::string&, const std::string& text, stCycle* cycle
     p.Gear = carried;
     cycle->Points.push_back(p);
   }
+  found.EndFile(name);
+  if (cycle->Points.empty()) WarnOfEmptyPattern(found, name);
+  warnings->insert(warnings->end(), found.Shown().begin(), found.Shown().end());
   return true;
 }

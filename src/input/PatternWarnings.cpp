@@ -26,7 +26,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool PatternLineSuspicious(const TPatternValues& v) {
   if (v.timeUsed != v.columns.time.size()) return true;
   if (!v.idle && (v.speedUsed == 0 || !Rest(v.columns.speed, v.speedUsed).empty())) return true;
-  if (v.hasGear && v.gearUsed != v.columns.gear.size()) return true;
+  if (v.hasGear && (v.gearUsed != v.columns.gear.size() || v.gear < 0)) return true;
   return v.speed > kPlausibleSpeed;
 }
 
@@ -77,6 +77,14 @@ void WarnOfPatternLine(TInputWarnings& w, const std::string& file, int lineNo,
     w.Add(file, lineNo, "gear not a whole number",
           "gear " + TCommFun::Quote(gear) + " is read as " + std::to_string(v.gear));
   }
+  if (v.hasGear && v.gear < 0) {
+    // The gear is kept as read: the gear searches pass over it where the
+    // vehicle moves, and at standstill the result prints it.
+    w.Add(file, lineNo, "gear below 0",
+          "gear " + TCommFun::Quote(gear) +
+              " is below 0 (0 is neutral): it is no gear of the vehicle; at standstill the "
+              "gear is printed as given");
+  }
   if (v.speed > kPlausibleSpeed) {
     w.Add(file, lineNo, "implausible value",
           "speed " + ShortNumber(v.speed) + " km/h is above 400 km/h: is it given in km/h?");
@@ -112,4 +120,20 @@ void WarnOfSplitPatternLine(TInputWarnings& w, const std::string& file, int line
   w.Add(file, lineNo, "line too long",
         "the line is longer than " + std::to_string(bufferSize - 1) +
             " characters: its rest is read as the next line");
+}
+
+bool ReadCheckedPatternLine(TInputWarnings& w, const std::string& file, int lineNo,
+                            std::string_view line, bool more, size_t bufferSize,
+                            TPatternValues& values) {
+  if (line.back() != '\n' && more) WarnOfSplitPatternLine(w, file, lineNo, bufferSize);
+  if (lineNo == 1 || !ReadPatternLine(line, values)) {
+    WarnOfSkippedPatternLine(w, file, lineNo, line);
+    return false;
+  }
+  if (PatternLineSuspicious(values)) WarnOfPatternLine(w, file, lineNo, values);
+  return true;
+}
+
+void WarnOfEmptyPattern(TInputWarnings& w, const std::string& file) {
+  w.Add(file, 0, "no data lines", "the pattern has no data lines: the trace is empty");
 }

@@ -116,15 +116,11 @@ bool TCalculateProc::BuildTrace(TLineReader& reader, const std::string& fileName
   bool tooLong = false;  // past kMaxEndTime: the lines are only checked
   while (reader.Next(text)) {
     ++lineNo;
-    if (text.back() != '\n' && reader.More()) {
-      WarnOfSplitPatternLine(Warnings, fileName, lineNo, kPatternLineBuffer);
-    }
     TPatternValues pl;
-    if (lineNo == 1 || !ReadPatternLine(text, pl)) {
-      WarnOfSkippedPatternLine(Warnings, fileName, lineNo, text);
+    if (!ReadCheckedPatternLine(Warnings, fileName, lineNo, text, reader.More(),
+                                kPatternLineBuffer, pl)) {
       continue;
     }
-    if (PatternLineSuspicious(pl)) WarnOfPatternLine(Warnings, fileName, lineNo, pl);
     const std::string_view timeText = pl.columns.time, speedText = pl.columns.speed;
     if (!std::isfinite(pl.time)) {
       ReportError("%s: line %d: time %s is too large a number", file, lineNo,
@@ -199,9 +195,7 @@ bool TCalculateProc::BuildTrace(TLineReader& reader, const std::string& fileName
     ReportError("%s: line %d: end time %g s is above %g s", file, lastLine, tp, kMaxEndTime);
     return false;
   }
-  if (dataLines == 0) {
-    Warnings.Add(fileName, 0, "no data lines", "the pattern has no data lines: the trace is empty");
-  }
+  if (dataLines == 0) WarnOfEmptyPattern(Warnings, fileName);
   return true;
 }
 

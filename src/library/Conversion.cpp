@@ -45,6 +45,7 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
   const bool ok =
       RunConversion(proc, proc.ResultTargets.File ? &options.ResultFile : nullptr);
   result.InputWarnings = proc.Warnings.Shown();
+  result.InputWarningCount = proc.Warnings.Count();
   if (!proc.Warnings.Strict()) {
     for (const stInputWarning& w : result.InputWarnings) result.Warnings.push_back(w.Message());
   }
@@ -64,7 +65,9 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
     result.Rows.clear();
     return;
   }
-  if (statistics) result.Stats = ComputeStatistics(result.Rows, proc.Vehicle.GearNum, proc.Vehicle.Nex);
+  result.GearCount = proc.Vehicle.GearNum;
+  result.Nex = proc.Vehicle.Nex;
+  if (statistics) result.Stats = ComputeStatistics(result.Rows, result.GearCount, result.Nex);
   if (options.Check && !result.Rows.empty()) {
     result.Check =
         CheckForBench(result.Rows, proc.Vehicle, proc.MaxTorque, result.Stats, options.Limits);

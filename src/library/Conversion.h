@@ -55,12 +55,19 @@ struct stConversionResult {
   // The readers' warnings as shown on standard error (input/InputWarnings.h),
   // also of a job that failed.
   std::vector<stInputWarning> InputWarnings;
+  // The number of the readers' warnings, those counted in a line "... and N
+  // more lines like this" included.
+  size_t InputWarningCount = 0;
   // Every warning line of Stderr without "ConvertD: warning: ": the
   // readers' (the messages of InputWarnings), then the conversion's.
   std::vector<std::string> Warnings;
   std::string Text;    // the result file, byte for byte
   std::vector<stResultRow> Rows;
   stReportStats Stats;  // with the stretches far behind and above Nex
+  // The vehicle's gear count and Nex, with which Stats were computed from
+  // the rows (ComputeStatistics), so that they can be computed again.
+  int GearCount = 0;
+  double Nex = 0;
   stBenchCheck Check;   // ReportD --check's verdicts, when asked for
 
   bool Ok() const { return Status == kOk; }

@@ -2,7 +2,12 @@
 // behind its target.
 #include "output/FollowWarning.h"
 
+#include "analysis/OverspeedStretches.h"
 #include "base/Format.h"
+
+const char kRecoverHint[] =
+    "  where a low gear is held at Nex far below the target, ConvertD --recover lets the gear "
+    "searches leave it";
 
 std::vector<std::string> FollowWarningLines(const std::vector<stFollowStretch>& stretches,
                                             const std::vector<stFollowPoint>& points) {
@@ -26,4 +31,20 @@ std::vector<std::string> FollowWarningLines(const std::vector<stFollowStretch>& 
                     GearList(s.Gears));
   }
   return lines;
+}
+
+bool HeldAtNexInALowGear(const std::vector<stFollowStretch>& stretches,
+                         const std::vector<stFollowPoint>& points, int gearCount, double nex) {
+  const double atNex = PrintedEngineSpeed(nex);
+  for (const stFollowStretch& s : stretches) {
+    for (size_t i = s.First; i <= s.Last && i < points.size(); ++i) {
+      const stFollowPoint& p = points[i];
+      if (p.Gear < 1 || p.Gear >= gearCount) continue;
+      // The printing moves a value by less than 0.06 rpm: far below, no
+      // need to print it.
+      if (p.Ne < atNex - 0.1) continue;
+      if (PrintedEngineSpeed(p.Ne) >= atNex) return true;
+    }
+  }
+  return false;
 }

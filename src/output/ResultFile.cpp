@@ -27,6 +27,12 @@ void TCalculateProc::GetCalculateDataFileName(std::string& name) {
   std::fputs("Please, type output filename=", stderr);
   std::fflush(stderr);
   std::cin >> name;
+  // Standard input ended before a name: the prompt's line is ended, so that
+  // the message that follows stands on a line of its own.
+  if (name.empty()) {
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+  }
 }
 
 int TCalculateProc::WriteHead(FILE* file) {
@@ -59,7 +65,12 @@ int TCalculateProc::WriteAllCalculateData() {
     if (!out.Open(name, why)) {
       Console->Printf("%s\n\nThe file is not found.\n", name.c_str());
       Console->Flush();
-      ReportError("%s: %s", name.c_str(), why.c_str());
+      if (name.empty()) {
+        ReportError("no result file name was given: standard input ended at the prompt; "
+                    "nothing is written");
+      } else {
+        ReportError("%s: %s", name.c_str(), why.c_str());
+      }
       return -1;
     }
     if (WriteHead(out.file()) != 1) {

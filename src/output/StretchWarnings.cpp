@@ -18,9 +18,8 @@ void TCalculateProc::WarnStretches() {
   const std::vector<stFollowPoint>& follow = StretchPoints.Follow();
   std::vector<stFollowStretch> behind = FindFollowStretches(follow);
   for (const std::string& line : FollowWarningLines(behind, follow)) Warn(line);
-  if (!behind.empty() && !Recover) {
-    Warn("  where a low gear is held at Nex far below the target, ConvertD --recover lets the "
-         "gear searches leave it");
+  if (!Recover && HeldAtNexInALowGear(behind, follow, Vehicle.GearNum, Vehicle.Nex)) {
+    Warn(kRecoverHint);
   }
   const std::vector<stFollowPoint>& over = StretchPoints.Over();
   std::vector<stOverspeedStretch> above = FindOverspeedStretches(over, Vehicle.Nex);

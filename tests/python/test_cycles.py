@@ -72,8 +72,8 @@ class ReadCycleTest(unittest.TestCase):
         with self.assertRaises(convertd.InputError) as caught:
             convertd.read_cycle(src(CYCLES + "urban-epa.txt"), format="vecto")
         self.assertIn("urban-epa.txt: line 1: the header", str(caught.exception))
-        for bad in ("xml", "EPA", 3):
-            with self.assertRaises(ValueError):
+        for bad, error in (("xml", ValueError), ("EPA", ValueError), (3, TypeError)):
+            with self.assertRaises(error):
                 convertd.read_cycle(src(CYCLES + "urban-epa.txt"), format=bad)
         with self.assertRaises(convertd.InputError):
             convertd.read_cycle(src(CYCLES + "no-such-cycle.vdri"))

@@ -4,9 +4,13 @@ them as ReportD and the batch mode read them."""
 
 import math
 import os
+import pickle
 import re
 import tempfile
 import unittest
+import warnings
+
+import numpy
 
 import convertd
 from support import (GOLDEN, SingleRun, batch_summary, golden_files, number, read_bytes,
@@ -82,8 +86,8 @@ class ResultFileTest(TempFolderTest):
         lines = ["name,pattern,vehicle,curve"] + [",".join((n,) + f) for n, f in jobs.items()]
         rows = batch_summary(self.write("jobs.csv", "\n".join(lines) + "\n"))
         # The batch summary: job, name, status, error, the bench check's
-        # verdict, then the statistics.
-        statistics = list(rows[0])[list(rows[0]).index("check") + 1:]
+        # verdict, the count of the readers' warnings, then the statistics.
+        statistics = list(rows[0])[list(rows[0]).index("warnings") + 1:]
         for row in rows:
             with self.subTest(row["name"]):
                 summary = convertd.convert_files(*jobs[row["name"]]).summary
@@ -118,6 +122,56 @@ class ResultFileTest(TempFolderTest):
                        for s in stretches[kind]]
                 self.assertEqual(got, [(a, b, c, f"{float(d):.2f}", e, f)
                                        for a, b, c, d, e, f in warned])
+
+
+class PickleTest(TempFolderTest):
+    def test_a_result_pickles_to_an_equal_result(self):
+        # Pattern points between two seconds: the statistics take their
+        # trace times, which the text does not show.
+        half = self.write("half.ptn", "t\tv\n0\tIDLE\n10\tIDLE\n20.5\t30\n30\t30\n40.5\t0\n"
+                                      "45\tIDLE\n")
+        comma = self.write("comma.ptn", "t\tv\tg\n0\tIDLE\n10\tIDLE\n30\t20,5\t-1\n60\t20\n"
+                                        "70\tIDLE\n")
+        truck = golden_files("urban")[1:]
+        cases = [(name, convertd.convert_files(*golden_files(name))) for name in GOLDEN]
+        cases.append(("corners --recover",
+                      convertd.convert_files(*golden_files("corners"), recover=True)))
+        cases.append(("follow and overspeed", convertd.convert_files(*SMALL_ENGINE)))
+        cases.append(("half seconds", convertd.convert_files(half, *truck)))
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", convertd.InputWarning)
+            cases.append(("reader warnings", convertd.convert_files(comma, *truck)))
+            cases.append(("arrays", convertd.convert([0, 10, 20.5, 30], [0, 20, 20, 0], *truck)))
+        for name, r in cases:
+            with self.subTest(name):
+                for protocol in (2, pickle.HIGHEST_PROTOCOL):
+                    back = pickle.loads(pickle.dumps(r, protocol))
+                    self.assertEqual(back, r)
+                    self.assertEqual(back.text, r.text)
+                    self.assertEqual((back.stdout, back.stderr), (r.stdout, r.stderr))
+                    self.assertEqual(back.warnings, r.warnings)
+                    self.assertEqual(back.input_warnings, r.input_warnings)
+                    self.assertEqual(back.input_warning_count, r.input_warning_count)
+                    self.assertEqual(back.summary, r.summary)
+                    self.assertEqual(back.stretches, r.stretches)
+                    self.assertEqual(repr(back), repr(r))
+                    self.assertTrue(back.to_pandas().equals(r.to_pandas()))
+                    for column, values in r.columns.items():
+                        numpy.testing.assert_array_equal(back.columns[column], values, column)
+        self.assertEqual(cases[-2][1].input_warning_count, 2)
+        self.assertNotEqual(cases[0][1], cases[1][1])
+        # A result whose rows hide a half second differs in its statistics
+        # from one that rounds them away: the trace times travel with it.
+        whole = convertd.convert_files(self.write("whole.ptn", "t\tv\n0\tIDLE\n10\tIDLE\n20\t30\n"
+                                                  "30\t30\n40\t0\n45\tIDLE\n"), *truck)
+        self.assertNotEqual(whole.summary, cases[-3][1].summary)
+
+    def test_a_state_of_another_version_is_refused(self):
+        state = convertd.convert_files(*golden_files("urban")).__reduce_ex__(2)[2]
+        fresh = convertd.Result.__new__(convertd.Result)
+        with self.assertRaises(RuntimeError) as caught:
+            fresh.__setstate__((99,) + tuple(state)[1:])
+        self.assertIn("not the state of a Result of this version", str(caught.exception))
 
 
 if __name__ == "__main__":

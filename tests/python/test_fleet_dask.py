@@ -1,15 +1,19 @@
 """The fleet study of examples/fleet_dask.py on a LocalCluster of two
 workers gives, row by row, the statistics ConvertD --batch gives for the
-same jobs."""
+same jobs; it counts the readers' warnings of each job, and --strict fails
+the jobs that have them; a scheduler that cannot be reached ends it with
+one line. Results travel to and from Dask workers (they pickle)."""
 
 import csv
 import os
+import socket
 import subprocess
 import sys
 import tempfile
 import unittest
 
-from support import batch_summary, src
+import convertd
+from support import batch_summary, golden_files, src, GOLDEN
 
 ENGINES = ["examples/truck14t.trq", "examples/fleet/truck14t-420Nm/engine-420Nm.trq",
            "examples/fleet/truck14t-245Nm/engine-245Nm.trq"]
@@ -65,17 +69,104 @@ class FleetDaskTest(unittest.TestCase):
             batch = {row["name"]: row for row in batch_summary(jobs_csv, "-j", "2")}
 
         self.assertEqual(len(study), len(ENGINES) * len(PAYLOADS) * len(CYCLES))
+        self.assertEqual({row["warnings"] for row in study}, {"0"})
         self.assertEqual(len(batch), len(study))
         statistics = list(next(iter(batch.values())))
-        statistics = statistics[statistics.index("check") + 1:]  # after the check's verdict
+        statistics = statistics[statistics.index("warnings") + 1:]  # after the job's own columns
         columns = list(study[0])
-        self.assertEqual(columns[columns.index("error") + 1:], statistics)
+        self.assertEqual(columns[columns.index("warnings") + 1:], statistics)
         for row in study:
             name = f"{row['engine']}/{float(row['payload_kg']):g}/{row['cycle']}"
             with self.subTest(name):
                 self.assertEqual((row["status"], batch[name]["status"]), ("ok", "ok"))
                 self.assertEqual({k: value(row[k]) for k in statistics},
                                  {k: value(batch[name][k]) for k in statistics})
+
+
+def run_example(folder, *args):
+    # A LocalCluster of this process may have left Dask's malloc setting in
+    # its environment, of which the example would warn.
+    env = {k: v for k, v in os.environ.items() if k != "MALLOC_TRIM_THRESHOLD_"}
+    return subprocess.run(
+        [sys.executable, src("examples/fleet_dask.py"), "--workers", "1", "--quiet", "--plot", "",
+         "--csv", os.path.join(folder, "fleet.csv"), *args],
+        capture_output=True, text=True, cwd=folder, stdin=subprocess.DEVNULL, timeout=300,
+        env=env)
+
+
+class FleetDaskWarningsTest(unittest.TestCase):
+    def test_warned_jobs_are_counted_shown_and_refused_under_strict(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(src("examples/truck14t.veh")) as f:
+                lines = f.read().splitlines(keepends=True)
+            lines[13] = "4,111  Final ratio\n"
+            with open(os.path.join(folder, "comma.veh"), "w") as f:
+                f.write("".join(lines))
+            with open(os.path.join(folder, "warned.ptn"), "w") as f:
+                f.write("t\tv\tg\n0\tIDLE\n10\tIDLE\n30\t20,5\t-1\n60\t20\n70\tIDLE\n")
+            args = ["--vehicle", "comma.veh", "--engines", src("examples/truck14t.trq"),
+                    "--payloads", "0,7000", "--cycles", src("examples/urban.ptn"), "warned.ptn"]
+            plain = run_example(folder, *args)
+            with open(os.path.join(folder, "fleet.csv")) as f:
+                rows = list(csv.DictReader(f))
+            strict = run_example(folder, *args, "--strict")
+            with open(os.path.join(folder, "fleet.csv")) as f:
+                strict_rows = list(csv.DictReader(f))
+
+        self.assertEqual(plain.returncode, 0, plain.stderr)
+        # The vehicle's comma in every job; the pattern's comma and gear
+        # below 0 in its jobs, told once although its arrays warn again.
+        self.assertEqual([(r["cycle"], r["status"], r["warnings"]) for r in rows],
+                         [("urban", "ok", "1"), ("warned", "ok", "3")] * 2)
+        vehicle = ('comma.veh: line 14: final ratio "4,111" is read as 4: a comma or blank ends '
+                   'the value; write a decimal point (4.111)')
+        err = plain.stderr.splitlines()
+        self.assertEqual(err[:4], [
+            "fleet_dask: warning: 4 of 4 conversions read an input otherwise than written "
+            "(column warnings); --strict fails them",
+            f"fleet_dask: warning:   {vehicle} (4 conversions, the first job 1)",
+            'fleet_dask: warning:   warned.ptn: line 4: speed "20,5" is read as 20 km/h: a comma '
+            "ends the number; write a decimal point (2 conversions, the first job 2)",
+            'fleet_dask: warning:   warned.ptn: line 4: gear "-1" is below 0 (0 is neutral): it '
+            "is no gear of the vehicle; at standstill the gear is printed as given (2 "
+            "conversions, the first job 2)"])
+        self.assertTrue(err[4].startswith("fleet_dask: 4 conversions (0 failed)"), err)
+
+        self.assertEqual(strict.returncode, 1, strict.stderr)
+        self.assertEqual([(r["status"], r["error"], r["warnings"]) for r in strict_rows],
+                         [("error", vehicle, "1"), ("error", vehicle, "3")] * 2)
+        self.assertIn("--strict failed them", strict.stderr)
+        self.assertNotIn("Traceback", plain.stderr + strict.stderr)
+
+    def test_a_scheduler_that_cannot_be_reached_ends_in_one_line(self):
+        with socket.socket() as s:  # a port no one listens on
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]
+        with tempfile.TemporaryDirectory() as folder:
+            run = run_example(folder, "--scheduler", f"tcp://127.0.0.1:{port}", "--timeout", "2")
+            wrong = run_example(folder, "--scheduler", "foo://x")
+        self.assertNotEqual(run.returncode, 0)
+        self.assertEqual(run.stderr.splitlines(), [
+            f"fleet_dask: the scheduler at tcp://127.0.0.1:{port} cannot be reached within 2 s: "
+            f"Timed out trying to connect to tcp://127.0.0.1:{port} after 2 s"])
+        self.assertNotEqual(wrong.returncode, 0)
+        self.assertEqual(len(wrong.stderr.splitlines()), 1, wrong.stderr)
+        self.assertTrue(wrong.stderr.startswith("fleet_dask: --scheduler foo://x: "), wrong.stderr)
+
+
+class ClientMapTest(unittest.TestCase):
+    def test_convert_files_mapped_on_workers_gives_the_local_results(self):
+        from dask.distributed import Client, LocalCluster
+
+        jobs = [golden_files(name) for name in GOLDEN]
+        with LocalCluster(n_workers=1, threads_per_worker=2, processes=True,
+                          dashboard_address=None) as cluster, Client(cluster) as client:
+            futures = client.map(convertd.convert_files, *zip(*jobs), recover=True)
+            remote = client.gather(futures)
+        for files, r in zip(jobs, remote):
+            with self.subTest(files[0]):
+                self.assertIsInstance(r, convertd.Result)
+                self.assertEqual(r, convertd.convert_files(*files, recover=True))
 
 
 if __name__ == "__main__":

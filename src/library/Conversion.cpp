@@ -31,7 +31,9 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
   TCalculateProc proc(console);
   proc.Recover = options.Recover;
   proc.Strict = options.Strict;
+  proc.NoGrade = options.NoGrade;
   proc.PatternFormat = options.PatternFormat;
+  proc.GivenGrade = options.PatternGrade;
   proc.Inputs.FromNameFile = false;
   proc.Inputs.Pattern = std::move(job.Pattern);
   proc.Inputs.Vehicle = std::move(job.Vehicle);
@@ -64,7 +66,10 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
     result.Rows.clear();
     return;
   }
-  if (statistics) result.Stats = ComputeStatistics(result.Rows, proc.Vehicle.GearNum, proc.Vehicle.Nex);
+  if (statistics) {
+    result.Stats =
+        ComputeStatistics(result.Rows, proc.Vehicle.GearNum, proc.Vehicle.Nex, &proc.RecordGrade);
+  }
   if (options.Check && !result.Rows.empty()) {
     result.Check =
         CheckForBench(result.Rows, proc.Vehicle, proc.MaxTorque, result.Stats, options.Limits);

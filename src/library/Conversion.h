@@ -28,6 +28,12 @@ struct stConversionJob {
 struct stConversionOptions {
   bool Recover = false;  // --recover (shift/Recovery.cpp)
   bool Strict = false;   // --strict: a warning of the readers fails the job
+  bool NoGrade = false;  // --no-grade: the grade is read, the road taken as flat
+  // The grade at the points of a legacy pattern (the Python module's
+  // arrays): one time and grade (%) per point, applied as a time-based
+  // cycle's grade (model/Grade.h) unless NoGrade. A cycle file brings its
+  // own grade; this one is for a legacy pattern, which has none.
+  stGradeProfile PatternGrade;
   // --pattern-format: the pattern's format, or recognised (input/CycleFormat.h).
   TCycleFormat PatternFormat = kCycleAuto;
   // When not empty, the result file is written there, as a single run

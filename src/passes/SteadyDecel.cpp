@@ -22,7 +22,7 @@ bool TCalculateProc::Calculate_Set_SteadyState(Pos first, Pos last) {
       rec->Fixed = 1;
       ne = Vehicle.Nec;
       te = 0;
-    } else if (GetTe(gear, vNew, acc, ne, te) == -1) {
+    } else if (GetTe(gear, vNew, acc, ne, te, GradeForceAt(rec)) == -1) {
       return CalcFailure(rec, gear);
     }
     rec->GearTime = clock + rec->StepLength;
@@ -92,7 +92,7 @@ bool TCalculateProc::DecelerateRecord(Pos rec, bool& held) {
     te = 0;
     rec->GearTime = 0;
   } else {
-    if (GetTe(gear, vNew, acc, ne, te) == -1) return CalcFailure(rec, gear);
+    if (GetTe(gear, vNew, acc, ne, te, GradeForceAt(rec)) == -1) return CalcFailure(rec, gear);
     rec->GearTime = clock + rec->StepLength;
   }
   rec->Vreal = vNew;

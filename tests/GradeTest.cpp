@@ -261,6 +261,33 @@ TEST(Grade, ASteepClimbLeavesTheTractorBehindAndTheWarningSaysWhere) {
   EXPECT_EQ(r.err.find("could not follow"), std::string::npos) << r.err;
 }
 
+// A deceleration the tractor cannot follow: the target falls 0.2 km/h a
+// second while a 12 % climb begins (tests/data/grade/decel12.vdri). The
+// method sets a decelerating record to its target whatever the demand; on a
+// grade the record reaches what full load allows. At 321 s, from 56 km/h in
+// gear 11, at the speed v where the demand meets the 2500 N·m of full load
+// (flat from 1000 to 1400 rpm): 1.488 · (2994.1 a + RL(v)) = 2500 N·m with
+// 2994.1 = (15000 · 1.07 + 15000 · 0.03 · 1.28² + 12555) / 9.8 kg per
+// m/s², RL(53.78) = (158.96 + 3283.0) + 0.0289036 · 53.78² = 3525.6 kgf:
+// a = (1680.1 − 3525.6) / 2994.1 = −0.6164 m/s², 2.22 km/h less in the
+// second: 53.78 km/h.
+TEST(Grade, ADecelerationUpASteepClimbFallsBehindToo) {
+  Conversion c(ReadSourceFile("tests/data/grade/decel12.vdri"),
+               ReadSourceFile("tests/data/recover/tractor40t.veh"),
+               ReadSourceFile("tests/data/recover/tractor40t.trq"));
+  RunResult r = c.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string result = c.Result();
+  EXPECT_NE(result.find("\n320\t56.00\t56.00\t"), std::string::npos);
+  EXPECT_NE(result.find("\n321\t55.80\t53.78\t1041.4\t2500.0\t36.78\t100.00\t11\n"),
+            std::string::npos);
+  EXPECT_NE(r.err.find("ConvertD: warning:   325 s to "), std::string::npos) << r.err;
+  // On the flat the target is followed.
+  r = c.Run({"--no-grade", "out.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(c.Result().find("\n321\t55.80\t55.80\t"), std::string::npos);
+}
+
 // The grade of every record between the points: a time-based cycle's
 // linear in time, as the target speed; a distance-based cycle's that of the
 // stretch of road the step to the record runs on.

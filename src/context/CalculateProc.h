@@ -299,6 +299,10 @@ class TCalculateProc {
   // One record of Calculate_Set_Deceleration; held tells whether
   // HoldBelowTarget set its speed.
   bool DecelerateRecord(Pos x, bool& held);
+  // On a grade: true, with v the speed deceleration record x reaches in
+  // gear where the demand of vTarget with acc exceeds full load
+  // (passes/SteadyDecel.cpp).
+  bool SlowerOnGrade(Pos x, int gear, double vTarget, double acc, double& v);
   // Names a stretch of count records from first to last, held below their
   // target in gear, on standard error.
   void ReportHeldBelowTarget(Pos first, Pos last, int count, int gear);

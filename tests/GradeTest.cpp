@@ -13,7 +13,9 @@
 
 #include "TestUtil.h"
 #include "base/Format.h"
+#include "input/CurveFile.h"
 #include "input/CycleReaders.h"
+#include "input/VehicleFile.h"
 #include "library/Conversion.h"
 #include "model/Grade.h"
 
@@ -286,6 +288,49 @@ TEST(Grade, ADecelerationUpASteepClimbFallsBehindToo) {
   r = c.Run({"--no-grade", "out.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(c.Result().find("\n321\t55.80\t55.80\t"), std::string::npos);
+}
+
+// Down 4 % the 40 t tractor brakes with its engine at any steady speed: at
+// 50 km/h RL = (158.96 − 27555 sin(atan 0.04)) + 0.0289036 · 50² = (158.96 −
+// 1101.3) + 72.3 = −870.1 kgf (tests/data/grade/descent.vdri). After slowing
+// to 50 km/h in top gear, whose 756 rpm lie below its downshift speed, the
+// downshift search looks for a gear: the driving-force check, which fails
+// every negative demand, would refuse them all and leave gear 2, held at Nex
+// at 11.36 km/h. On a grade a negative demand needs no reserve: gear 11,
+// 50 / 60 · 1.28 · 2.85 · 1000 / 3.14 = 968.2 rpm, engine braking.
+TEST(Grade, OnADescentTheTractorKeepsAHighGear) {
+  Conversion c(ReadSourceFile("tests/data/grade/descent.vdri"),
+               ReadSourceFile("tests/data/recover/tractor40t.veh"),
+               ReadSourceFile("tests/data/recover/tractor40t.trq"));
+  const RunResult r = c.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "ConvertD: pattern.txt: read as a VECTO time-based cycle in km/h\n");
+  const std::string result = c.Result();
+  EXPECT_NE(result.find("\n330\t50.00\t50.00\t756.4\tM\t13.03\tM\t12\n"
+                        "331\t50.00\t50.00\t968.2\tM\t30.68\tM\t11\n"),
+            std::string::npos);
+
+  // The check itself: a negative demand fails on the flat road, passes on a
+  // grade.
+  TCalculateProc p;
+  p.SetConstants();
+  stVehicle& v = p.Vehicle;
+  std::string error;
+  TInputWarnings warnings;
+  ASSERT_TRUE(ParseVehicle("t.veh", ReadSourceFile("tests/data/recover/tractor40t.veh"), &v,
+                           &warnings, &error))
+      << error;
+  ASSERT_TRUE(ParseCurve("t.trq", ReadSourceFile("tests/data/recover/tractor40t.trq"),
+                         &p.MaxTorque, &warnings, &error))
+      << error;
+  ASSERT_TRUE(p.GetExceedF());
+  double te;
+  ASSERT_EQ(p.GetTe_NotRevise(11, 50, -1.0, 968.2, te), 1);
+  ASSERT_LT(te, 0);
+  EXPECT_FALSE(p.CheckForce(11, 50, -1.0));
+  ASSERT_EQ(p.GetTe_NotRevise(11, 50, 0, 968.2, te, -1101.3), 1);
+  ASSERT_LT(te, 0);
+  EXPECT_TRUE(p.CheckForce(11, 50, 0, -1101.3));
 }
 
 // The grade of every record between the points: a time-based cycle's

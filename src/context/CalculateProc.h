@@ -101,6 +101,10 @@ class TCalculateProc {
   int GetTe_NotRevise(int gear, double v, double acc, double ne, double& te,
                       double gradeForce = 0);
   bool CheckForce(int gear, double v, double acc, double gradeForce = 0);
+  // True when the road adds a force to the rolling term of a record whose
+  // grade force is gradeForce: a grade. Where it does not, every rule of
+  // the flat road holds as the method has it (model/Grade.h).
+  bool RoadAddsForce(double gradeForce);
   bool CalcForceWithNeSet(int gear, double te, double ne);
   bool CalcTeMaxSp(int gear, double dt, double vStart, double& v, double& ne,
                    double gradeForce = 0);

@@ -10,7 +10,16 @@ bool TCalculateProc::CheckForce(int gear, double v, double acc, double gradeForc
   double ne, te;
   if (GetNe(gear, v, ne) == -1) return false;
   if (GetTe(gear, v, acc, ne, te, gradeForce) == -1) return false;
+  // The reserve test fails every negative demand, which on a flat road only
+  // hard braking asks for. On a descent the demand of every gear is
+  // negative at a steady speed, and would leave the shift searches no gear
+  // but the lowest: there the engine needs no reserve, as for a demand of 0.
+  if (te < 0 && RoadAddsForce(gradeForce)) te = 0;
   return CalcForceWithNeSet(gear, te, ne);
+}
+
+bool TCalculateProc::RoadAddsForce(double gradeForce) {
+  return RollingTerm() + gradeForce != RollingResistance(GetCarWeight(false, 0));
 }
 
 // True when the full-load torque exceeds the demand by more than the gear's

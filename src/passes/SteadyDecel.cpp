@@ -76,7 +76,7 @@ bool TCalculateProc::Calculate_Set_Deceleration(Pos first, Pos last) {
 // the record is computed as the method does.
 bool TCalculateProc::SlowerOnGrade(Pos rec, int gear, double vTarget, double acc, double& v) {
   const double gradeForce = GradeForceAt(rec);
-  if (!(RollingTerm() + gradeForce != RollingResistance(GetCarWeight(false, 0)))) return false;
+  if (!RoadAddsForce(gradeForce)) return false;
   double ne, te;
   if (GetNe(gear, vTarget, ne) == -1 || ne < Vehicle.Nec) return false;
   if (GetTe_NotRevise(gear, vTarget, acc, ne, te, gradeForce) == -1) return false;

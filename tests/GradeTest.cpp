@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <sstream>
 
 #include "TestUtil.h"
 #include "base/Format.h"
@@ -331,6 +332,42 @@ TEST(Grade, OnADescentTheTractorKeepsAHighGear) {
   ASSERT_EQ(p.GetTe_NotRevise(11, 50, 0, 968.2, te, -1101.3), 1);
   ASSERT_LT(te, 0);
   EXPECT_TRUE(p.CheckForce(11, 50, 0, -1101.3));
+}
+
+// The long-haul and regional cycles with grade of tests/data/grade/: every
+// job needs more positive work on its road than on the flat, by a tenth and
+// more, and the road's figures are the cycle's whatever the vehicle.
+TEST(Grade, LongHaulAndRegionalCyclesNeedMoreWorkOnTheirRoad) {
+  const std::string jobs = std::string(CONVERTD_SOURCE_DIR) + "/tests/data/grade/jobs.csv";
+  testutil::TempDir dir;
+  const RunResult graded = testutil::RunConvertD(dir.path(), {"--batch", jobs, "--recover"});
+  const RunResult flat =
+      testutil::RunConvertD(dir.path(), {"--batch", jobs, "--recover", "--no-grade"});
+  ASSERT_EQ(graded.status, 0) << graded.err;
+  ASSERT_EQ(flat.status, 0) << flat.err;
+  const std::vector<std::string> g = testutil::Lines(graded.out), f = testutil::Lines(flat.out);
+  ASSERT_EQ(g.size(), 4u);
+  ASSERT_EQ(f.size(), 4u);
+  auto column = [](const std::string& header, const std::string& row, const std::string& name) {
+    std::vector<std::string> names, values;
+    std::string field;
+    for (std::istringstream in(header); std::getline(in, field, ',');) names.push_back(field);
+    for (std::istringstream in(row); std::getline(in, field, ',');) values.push_back(field);
+    for (size_t i = 0; i < names.size() && i < values.size(); ++i) {
+      if (names[i] == name) return values[i];
+    }
+    return std::string();
+  };
+  const char* road[][2] = {{"582.0", "598.4"}, {"251.3", "301.1"}, {"251.3", "301.1"}};
+  for (size_t i = 1; i < 4; ++i) {
+    const double workGraded = std::stod(column(g[0], g[i], "positive_work_kwh"));
+    const double workFlat = std::stod(column(f[0], f[i], "positive_work_kwh"));
+    EXPECT_GT(workGraded, 1.1 * workFlat) << g[i];
+    EXPECT_EQ(column(g[0], g[i], "climb_m"), road[i - 1][0]);
+    EXPECT_EQ(column(g[0], g[i], "descent_m"), road[i - 1][1]);
+    EXPECT_EQ(column(f[0], f[i], "climb_m"), "0.0");
+    EXPECT_EQ(column(g[0], g[i], "far_behind_s"), "0") << g[i];
+  }
 }
 
 // The grade of every record between the points: a time-based cycle's

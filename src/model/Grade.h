@@ -28,7 +28,18 @@
 // Every search of the vehicle model that evaluates a record's speed uses
 // that record's grade: the step from the record before X to X and every
 // demand at X's target or reached speed use X's; a look-ahead window uses,
-// at each of its records, that record's own grade.
+// at each of its records, that record's own grade; the first-record tests
+// of a window (demand, driving-force check) the first record's; the
+// governor upshift of --recover the grade of the record before X for the
+// torque to hold that record's speed.
+//
+// Where the road adds a force to the rolling term (TCalculateProc::
+// RoadAddsForce), three rules of the flat road give way: a step whose
+// demand exceeds full load reaches the speed the engine holds, also below
+// its start (model/MaxSpeed.cpp); a deceleration record the engine cannot
+// follow does the same (passes/SteadyDecel.cpp); a negative demand passes
+// the driving-force check (model/MaxSpeed.cpp). On a flat record every rule
+// is the method's.
 #ifndef CONVERTD_MODEL_GRADE_H_
 #define CONVERTD_MODEL_GRADE_H_
 

@@ -9,6 +9,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
 #include <string>
 
 #include "Arguments.h"
@@ -44,10 +45,13 @@ PyObject* CalculationErrorType = nullptr;
 // (InputError with the first of them), as a single run prints them as
 // errors.
 TResultObject Run(stConversionJob job, py::handle recover, py::handle strict,
-                  TCycleFormat format = kCycleAuto) {
+                  TCycleFormat format = kCycleAuto, bool noGrade = false,
+                  stGradeProfile grade = stGradeProfile()) {
   stConversionOptions options;
+  options.PatternGrade = std::move(grade);
   options.Recover = FlagArgument(recover, "recover");
   options.Strict = FlagArgument(strict, "strict");
+  options.NoGrade = noGrade;
   options.PatternFormat = format;
   stConversionResult result;
   {
@@ -105,17 +109,40 @@ stInputFile CurveInput(py::handle arg) {
 DoubleArray Column(py::handle values, const char* what) { return NumberSequence(values, what); }
 
 TResultObject ConvertFiles(py::handle pattern, py::handle vehicle, py::handle curve,
-                           py::handle recover, py::handle strict, py::handle patternFormat) {
+                           py::handle recover, py::handle strict, py::handle patternFormat,
+                           bool noGrade) {
   const TCycleFormat format = CycleFormatArgument(patternFormat, "pattern_format");
   stConversionJob job{NamedFile(FileNameOf(pattern, "pattern")),
                       NamedFile(FileNameOf(vehicle, "vehicle")),
                       NamedFile(FileNameOf(curve, "curve"))};
-  return Run(std::move(job), recover, strict, format);
+  return Run(std::move(job), recover, strict, format, noGrade);
+}
+
+// The grade of convert(): one finite value (%) per point, at the points'
+// times; a time-based cycle's grade (model/Grade.h).
+stGradeProfile GradeArgument(py::handle grade, const DoubleArray& t) {
+  stGradeProfile profile;
+  if (grade.is_none()) return profile;
+  DoubleArray g = Column(grade, "grade");
+  if (g.size() != t.size()) {
+    throw py::value_error("time has " + std::to_string(t.size()) + " points but grade has " +
+                          std::to_string(g.size()));
+  }
+  profile.Time.assign(t.data(), t.data() + t.size());
+  profile.Grade.assign(g.data(), g.data() + g.size());
+  for (size_t i = 0; i < profile.Grade.size(); ++i) {
+    // As the cycle readers take a grade: any finite number.
+    if (!std::isfinite(profile.Grade[i])) {
+      throw TInputValueError("pattern: line " + std::to_string(i + 2) + ": grade " +
+                             NumberText(profile.Grade[i]) + " is not a finite number");
+    }
+  }
+  return profile;
 }
 
 TResultObject ConvertArrays(py::handle time, py::handle speed, py::handle vehicle,
                             py::handle curve, py::handle gear, py::handle recover,
-                            py::handle strict) {
+                            py::handle strict, py::handle grade) {
   DoubleArray t = Column(time, "time");
   DoubleArray v = Column(speed, "speed");
   if (t.size() != v.size()) {
@@ -130,6 +157,7 @@ TResultObject ConvertArrays(py::handle time, py::handle speed, py::handle vehicl
                             std::to_string(g.size()));
     }
   }
+  stGradeProfile profile = GradeArgument(grade, t);
   stConversionJob job;
   job.Pattern = GivenText("pattern", PatternText(t.data(), v.data(),
                                                  gear.is_none() ? nullptr : g.data(),
@@ -137,7 +165,7 @@ TResultObject ConvertArrays(py::handle time, py::handle speed, py::handle vehicl
   job.Vehicle = VehicleInput(vehicle);
   job.Curve = CurveInput(curve);
   // The text is a legacy pattern, whatever its first lines.
-  return Run(std::move(job), recover, strict, kCycleLegacy);
+  return Run(std::move(job), recover, strict, kCycleLegacy, false, std::move(profile));
 }
 
 // convertd.read_pattern: the arrays convert() takes, from a pattern file or
@@ -206,16 +234,17 @@ PYBIND11_MODULE(convertd, m) {
 
   m.def("convert_files", &ConvertFiles, py::arg("pattern"), py::arg("vehicle"),
         py::arg("curve"), py::arg("recover") = false, py::arg("strict") = false,
-        py::arg("pattern_format") = py::none(),
+        py::arg("pattern_format") = py::none(), py::arg("no_grade") = false,
         "Converts the driving pattern, vehicle specification and full-load curve files named "
         "(str or os.PathLike) as a single run of ConvertD does; recover as --recover, strict as "
         "--strict (a warning of the readers is an InputError), pattern_format as "
         "--pattern-format ('legacy', 'epa', 'fastsim' or 'vecto'; None: recognised from the "
         "pattern's first lines, so that an EPA schedule, a FASTSim CSV or a VECTO cycle "
-        "converts as its legacy pattern). Returns a convertd.Result; raises InputError or "
-        "CalculationError with the program's message. Warns (convertd.InputWarning) of each "
-        "value the readers read otherwise than written, as ConvertD does on standard error; "
-        "they are also on Result.input_warnings.");
+        "converts as its legacy pattern), the grade of a FASTSim or VECTO cycle applied "
+        "unless no_grade (as --no-grade: read, the road taken as flat). Returns a "
+        "convertd.Result; raises InputError or CalculationError with the program's message. "
+        "Warns (convertd.InputWarning) of each value the readers read otherwise than written, "
+        "as ConvertD does on standard error; they are also on Result.input_warnings.");
   m.def("read_pattern", &ReadPattern, py::arg("source"),
         "Reads a driving pattern file (or its text, by the rule of convert()) into the arrays "
         "convert() takes: (time, speed, gear), speed NaN for IDLE, gear None when no line gives "
@@ -225,10 +254,12 @@ PYBIND11_MODULE(convertd, m) {
         "written (a decimal comma, a gear below 0 ...), as a conversion of the file does.");
   m.def("convert", &ConvertArrays, py::arg("time"), py::arg("speed"), py::arg("vehicle"),
         py::arg("curve"), py::arg("gear") = py::none(), py::arg("recover") = false,
-        py::arg("strict") = false,
+        py::arg("strict") = false, py::arg("grade") = py::none(),
         "Converts a driving pattern given as arrays: time in s, target speed in km/h (NaN or "
         "None for IDLE), optionally the gear (0 for neutral, NaN or None for none on that "
-        "point). vehicle and curve are convertd.Vehicle and convertd.Curve objects, file "
+        "point), and the road's grade in % at each point (None: a flat road), interpolated "
+        "between the points as the speed is. vehicle and curve are convertd.Vehicle and "
+        "convertd.Curve objects, file "
         "names, or the files' texts: a str that names an existing file or holds no line end "
         "is a file name, any other str (and bytes) is the text. Messages name the pattern "
         "'pattern', point i being its line i + 2. Warns (convertd.InputWarning) as "

@@ -1,6 +1,7 @@
 #include "ResultObject.h"
 
 #include <pybind11/numpy.h>
+#include <pybind11/stl.h>
 
 #include "InputTexts.h"
 #include "output/ResultLine.h"
@@ -159,7 +160,7 @@ py::dict TResultObject::Stretches() const {
 
 namespace {
 
-const int kStateVersion = 1;
+const int kStateVersion = 2;
 
 py::list BytesList(const std::vector<std::string>& texts) {
   py::list out;
@@ -191,11 +192,11 @@ py::tuple TResultObject::State() const {
   }
   return py::make_tuple(kStateVersion, py::bytes(r.Text), py::bytes(r.Stdout),
                         py::bytes(r.Stderr), BytesList(r.Warnings), warnings,
-                        r.InputWarningCount, seconds, r.GearCount, r.Nex);
+                        r.InputWarningCount, seconds, r.GearCount, r.Nex, r.Grade);
 }
 
 TResultObject TResultObject::FromState(const py::tuple& state) {
-  if (state.size() != 10 || state[0].cast<int>() != kStateVersion) {
+  if (state.size() != 11 || state[0].cast<int>() != kStateVersion) {
     throw std::runtime_error("convertd.Result: not the state of a Result of this version");
   }
   stConversionResult r;
@@ -211,6 +212,7 @@ TResultObject TResultObject::FromState(const py::tuple& state) {
   r.InputWarningCount = state[6].cast<size_t>();
   r.GearCount = state[8].cast<int>();
   r.Nex = state[9].cast<double>();
+  r.Grade = state[10].cast<std::vector<double>>();
   // The rows as the result writer made them from the lines it printed.
   std::string_view text(r.Text);
   size_t pos = text.find('\n');
@@ -228,7 +230,7 @@ TResultObject TResultObject::FromState(const py::tuple& state) {
     const size_t i = t[0].cast<size_t>();
     if (i < r.Rows.size()) r.Rows[i].Seconds = t[1].cast<double>();
   }
-  r.Stats = ComputeStatistics(r.Rows, r.GearCount, r.Nex);
+  r.Stats = ComputeStatistics(r.Rows, r.GearCount, r.Nex, &r.Grade);
   return TResultObject(std::move(r));
 }
 

@@ -18,10 +18,10 @@ namespace {
 const char kVersion[] = "1.1";  // as the run prints it: "Ver 1.1 "
 
 const char kUsage[] =
-    "Usage: ConvertD [--recover] [--strict] [RESULT-FILE]\n"
+    "Usage: ConvertD [--recover] [--strict] [--no-grade] [RESULT-FILE]\n"
     "       ConvertD --batch JOBS.csv [-j N] [--out DIR] [--summary FILE]\n"
-    "                [--slice K/M] [--recover] [--strict] [--max-dn RPM_PER_S]\n"
-    "                [--max-dt NM_PER_S]\n"
+    "                [--slice K/M] [--recover] [--strict] [--no-grade]\n"
+    "                [--max-dn RPM_PER_S] [--max-dt NM_PER_S]\n"
     "       ConvertD --import CYCLE PATTERN [--strict]\n"
     "       (each with [--pattern-format legacy|epa|fastsim|vecto])\n"
     "       ConvertD -h | --help | --version\n"
@@ -39,7 +39,10 @@ const char kUsage[] =
     "              method as it always was)\n"
     "  --strict    a warning about an input (a value read as something else\n"
     "              than what was written, or almost certainly a mistake) is an\n"
-    "              error: nothing is converted\n"    "  --pattern-format FMT   read the driving pattern as FMT: legacy (this\n"
+    "              error: nothing is converted\n"
+    "  --no-grade  read the grade of a FASTSim or VECTO cycle but convert a flat\n"
+    "              road (without it the grade is applied)\n"
+    "  --pattern-format FMT   read the driving pattern as FMT: legacy (this\n"
     "              program's own), epa (EPA schedule, mph), fastsim (FASTSim CSV,\n"
     "              m/s) or vecto (VECTO .vdri, time- or distance-based); without\n"
     "              it the format is recognised from the file's first lines\n"
@@ -93,11 +96,11 @@ int main(int argc, char** argv) {
     return RunBatch(options);
   }
 
-  // --recover, --strict, --pattern-format FMT and --import CYCLE PATTERN may
-  // stand anywhere; of the other arguments the first is the name of the
+  // --recover, --strict, --no-grade, --pattern-format FMT and --import CYCLE
+  // PATTERN may stand anywhere; of the other arguments the first is the name of the
   // result file and the rest are ignored. Only these exact words are
   // options; any other argument, even one starting with -, is the name.
-  bool recover = false, strict = false;
+  bool recover = false, strict = false, noGrade = false;
   TCycleFormat format = kCycleAuto;
   std::vector<std::string> args, import;
   for (int i = 1; i < argc; ++i) {
@@ -105,6 +108,8 @@ int main(int argc, char** argv) {
       recover = true;
     } else if (std::strcmp(argv[i], "--strict") == 0) {
       strict = true;
+    } else if (std::strcmp(argv[i], "--no-grade") == 0) {
+      noGrade = true;
     } else if (std::strcmp(argv[i], "--pattern-format") == 0) {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "ConvertD: --pattern-format needs a format: %s\n",
@@ -152,6 +157,7 @@ int main(int argc, char** argv) {
   CalculateProc = new TCalculateProc();
   CalculateProc->Recover = recover;
   CalculateProc->Strict = strict;
+  CalculateProc->NoGrade = noGrade;
   CalculateProc->PatternFormat = format;
   // On a failure the process ends at once, releasing nothing.
   if (!RunConversion(*CalculateProc, args.empty() ? nullptr : &args[0])) return -1;

@@ -187,6 +187,9 @@ struct stLoaded {
   std::vector<stResultRow> Rows;
   stReportVehicle Vehicle;
   stReportStats Stats;
+  // The grade of every row, from the cycle DATA names; empty for a flat
+  // road (report/TraceTimes.h).
+  std::vector<double> Grade;
 };
 
 // Reads a RESULT: the result file, the vehicle and curve of its DATA, and
@@ -207,17 +210,18 @@ bool Load(const std::string& input, stLoaded& loaded, std::string& error) {
   if (!CheckResultFitsVehicle(loaded.Rows, loaded.Vehicle, loaded.Result, error, &notes)) {
     return false;
   }
-  // The real step times: from the pattern, or spread over each printed
-  // second where the pattern is not at hand.
+  // The real step times and the road's grade: from the pattern, or spread
+  // over each printed second where the pattern is not at hand.
   std::string why;
   if (!TraceTimesFromPattern(loaded.Vehicle.PathOf(loaded.Vehicle.PatternName), loaded.Rows,
-                             why) &&
+                             why, &loaded.Grade) &&
       SpreadPrintedSeconds(loaded.Rows)) {
     notes.push_back(why + "; the lines of one printed second are spread evenly over it");
   }
   for (const stInputWarning& w : loaded.Vehicle.Warnings) Error("warning: " + w.Message());
   for (const std::string& n : notes) Error("warning: " + n);
-  loaded.Stats = ComputeStatistics(loaded.Rows, loaded.Vehicle.Vehicle.GearNum, loaded.Vehicle.Vehicle.Nex);
+  loaded.Stats = ComputeStatistics(loaded.Rows, loaded.Vehicle.Vehicle.GearNum,
+                                   loaded.Vehicle.Vehicle.Nex, &loaded.Grade);
   return true;
 }
 
@@ -232,6 +236,7 @@ bool WriteHtml(const stLoaded& loaded, const stReportInfo& info, const stBenchCh
   }
   stReportPage page{loaded.Rows, loaded.Vehicle, loaded.Stats, info, check, options.Limits};
   page.Validation = validation;
+  page.Grade = &loaded.Grade;
   if (!WriteReport(name, BuildHtmlReport(page), error)) return false;
   std::fflush(stdout);
   std::fprintf(stderr, "ReportD: report written to %s\n", name.c_str());

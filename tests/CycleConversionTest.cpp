@@ -7,6 +7,7 @@
 // of every format job by job.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "TestUtil.h"
@@ -35,34 +36,39 @@ struct Schedule {
   const char* cycle;
   const char* twin;
   const char* notes;  // standard error before the twin's own lines
+  bool graded;        // the cycle has a grade: with it, it converts otherwise
 };
 
 void PrintTo(const Schedule& s, std::ostream* os) { *os << s.cycle; }
 
+// What a cycle with a grade says under --no-grade.
+const char kFlat[] =
+    "ConvertD: pattern.txt: the grade is read but not applied (--no-grade): the road is taken as "
+    "flat\n";
+
 const Schedule kSchedules[] = {
-    {"urban-epa.txt", "urban-epa.ptn", "ConvertD: pattern.txt: read as an EPA schedule in mph\n"},
+    {"urban-epa.txt", "urban-epa.ptn", "ConvertD: pattern.txt: read as an EPA schedule in mph\n",
+     false},
     {"urban-fastsim.csv", "urban-fastsim.ptn",
-     "ConvertD: pattern.txt: read as a FASTSim cycle in m/s\n"
-     "ConvertD: pattern.txt: the grade column is read but not applied: the road is taken as "
-     "flat\n"},
+     "ConvertD: pattern.txt: read as a FASTSim cycle in m/s\n", true},
     {"urban-vecto.vdri", "urban-vecto.ptn",
-     "ConvertD: pattern.txt: read as a VECTO time-based cycle in km/h\n"
-     "ConvertD: pattern.txt: the grade column is read but not applied: the road is taken as "
-     "flat\n"},
+     "ConvertD: pattern.txt: read as a VECTO time-based cycle in km/h\n", true},
     {"delivery-vecto.vdri", "delivery-vecto.ptn",
-     "ConvertD: pattern.txt: read as a VECTO distance-based cycle in km/h, driven over time\n"
-     "ConvertD: pattern.txt: the grade column is read but not applied: the road is taken as "
-     "flat\n"},
+     "ConvertD: pattern.txt: read as a VECTO distance-based cycle in km/h, driven over time\n",
+     true},
 };
 
 class RealSchedule : public testing::TestWithParam<Schedule> {};
 
+// On a flat road (--no-grade, or a cycle without grade) a cycle converts as
+// its legacy pattern, byte for byte; with its grade, to another result.
 TEST_P(RealSchedule, ConvertsAsItsLegacyPatternByteForByte) {
   const Schedule& s = GetParam();
   Conversion cycle = Truck(Cycle(s.cycle));
   Conversion twin = Truck(Cycle(s.twin));
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"out.txt"}, std::vector<std::string>{"--recover", "out.txt"}}) {
+  for (const bool recover : {false, true}) {
+    std::vector<std::string> args = {"--no-grade", "out.txt"};
+    if (recover) args.insert(args.begin(), "--recover");
     const RunResult a = cycle.Run(args);
     const RunResult b = twin.Run(args);
     ASSERT_EQ(a.status, 0) << a.err;
@@ -71,7 +77,16 @@ TEST_P(RealSchedule, ConvertsAsItsLegacyPatternByteForByte) {
     EXPECT_GT(testutil::Lines(result).size(), 300u);
     EXPECT_TRUE(result == twin.Result()) << "the result files differ";
     EXPECT_EQ(a.out, b.out);
-    EXPECT_EQ(a.err, s.notes + b.err);
+    EXPECT_EQ(a.err, s.notes + std::string(s.graded ? kFlat : "") + b.err);
+
+    args.erase(std::find(args.begin(), args.end(), "--no-grade"));
+    // (The progress display counts runs of records, which the grade may
+    // change: standard output is not compared.)
+    const RunResult g = cycle.Run(args);
+    ASSERT_EQ(g.status, 0) << g.err;
+    EXPECT_EQ(cycle.Result() == twin.Result(), !s.graded);
+    EXPECT_EQ(g.err.rfind(s.notes, 0), 0u) << g.err;
+    EXPECT_EQ(g.err.find("grade"), std::string::npos) << g.err;
   }
 }
 
@@ -183,10 +198,10 @@ TEST(Import, WritesTheLegacyPattern) {
             "ConvertD: urban-fastsim.csv: the grade column is not written: a legacy pattern has "
             "none\n"
             "ConvertD: out.ptn: 361 points written as a legacy pattern\n");
-  // The written pattern converts as the cycle.
+  // The written pattern converts as the cycle on a flat road.
   Conversion fromCycle = Truck(Cycle("urban-fastsim.csv"));
   Conversion fromImport = Truck(dir.Read("out.ptn"));
-  ASSERT_EQ(fromCycle.Run().status, 0);
+  ASSERT_EQ(fromCycle.Run({"out.txt", "--no-grade"}).status, 0);
   ASSERT_EQ(fromImport.Run().status, 0);
   EXPECT_TRUE(fromCycle.Result() == fromImport.Result());
 }
@@ -328,7 +343,8 @@ TEST(CycleErrors, NameTheCyclesLines) {
 }
 
 // A batch whose jobs name cycles of every format: each converts as its
-// legacy pattern; --pattern-format applies to every job.
+// legacy pattern on a flat road (--no-grade), with its grade otherwise;
+// --pattern-format applies to every job.
 TEST(CycleBatch, JobsOfEveryFormat) {
   TempDir dir;
   const char* files[] = {"urban-epa.txt", "urban-epa.ptn", "urban-fastsim.csv",
@@ -345,6 +361,22 @@ TEST(CycleBatch, JobsOfEveryFormat) {
   }
   dir.Write("in/jobs.csv", jobs);
   RunResult r = RunConvertD(dir.path(), {"--batch", "in/jobs.csv", "-j", "2", "--out", "res"});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  // With the grade, the graded cycles' rows end in their climb, descent,
+  // times uphill and downhill and steepest grade; their twins' are flat.
+  const std::vector<std::string> graded = testutil::Lines(r.out);
+  ASSERT_EQ(graded.size(), 9u);
+  const std::string flatEnd = ",0.0,0.0,0.00,0.00,0.00";
+  for (size_t i = 1; i < graded.size(); ++i) {
+    const bool hasGrade = i >= 3 && i % 2 == 1;  // the FASTSim and VECTO cycles
+    const std::string& row = graded[i];
+    EXPECT_EQ(row.substr(row.size() - flatEnd.size()) == flatEnd, !hasGrade) << row;
+  }
+  const std::string vectoEnd = ",9.8,5.1,16.67,11.11,1.50";
+  EXPECT_EQ(graded[5].substr(graded[5].size() - vectoEnd.size()), vectoEnd);
+
+  r = RunConvertD(dir.path(),
+                  {"--batch", "in/jobs.csv", "-j", "2", "--out", "res", "--no-grade"});
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   const std::vector<std::string> rows = testutil::Lines(r.out);
   ASSERT_EQ(rows.size(), 9u);

@@ -135,6 +135,41 @@ TEST(ReportBrowser, AWindowOfTimeDrawsTheRowsOfTheResult) {
   }
 }
 
+// The grade chart of a cycle with grade is redrawn for a window like the
+// others: at "#t=900-1000" it holds the rows of 899 to 1001 s, all on the
+// 3 % climb of tests/data/grade/steady60.vdri, so its line lies flat at 3 %.
+TEST(ReportBrowser, TheGradeChartZoomsWithTheOthers) {
+  REQUIRE_CHROMIUM(browser);
+  testutil::Conversion c(testutil::ReadSourceFile("tests/data/grade/steady60.vdri"),
+                         testutil::ReadSourceFile("examples/truck14t.veh"),
+                         testutil::ReadSourceFile("examples/truck14t.trq"));
+  ASSERT_EQ(c.Run().status, 0);
+  ASSERT_EQ(testutil::RunReportD(c.dir.path(), {"-o", "r.html", "out.txt"}).status, 0);
+  stRendered page = Render(browser, "file://" + c.dir.File("r.html") + "#t=900-1000");
+  EXPECT_EQ(ConsoleLines(page.Log), std::vector<std::string>{}) << page.Log;
+  EXPECT_EQ(Attribute(page.Dom, "body", "data-window"), "900 1000");
+  const std::string grade = ZoomChart(page.Dom, "grade");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(grade, m, std::regex("<path class=\"grade\" d=\"([^\"]*)\"")))
+      << grade;
+  const std::string d = m[1].str();
+  EXPECT_EQ(std::count(d.begin(), d.end(), 'L') + 1, 103) << d;
+  auto number = [&grade](const char* name) { return std::stod(Attribute(grade, "svg", name)); };
+  const double y = number("data-b") - (3 - number("data-y0")) / (number("data-y1") - number("data-y0")) *
+                                          (number("data-b") - number("data-t"));
+  // Every point at 3 %, to the script's tenth of a pixel.
+  std::regex point("[ML][0-9.]+,([0-9.]+)");
+  int points = 0;
+  for (auto it = std::sregex_iterator(d.begin(), d.end(), point); it != std::sregex_iterator();
+       ++it, ++points) {
+    EXPECT_NEAR(std::stod((*it)[1].str()), y, 0.051) << d;
+  }
+  EXPECT_EQ(points, 103);
+  for (const char* tick : {">900</text>", ">950</text>", ">1000</text>"}) {
+    EXPECT_NE(grade.find(tick), std::string::npos) << tick;
+  }
+}
+
 TEST(ReportBrowser, TwelveGearsHaveTwelveDistinctColours) {
   REQUIRE_CHROMIUM(browser);
   testutil::TempDir dir;

@@ -151,6 +151,26 @@ TEST_F(ShiftSearch, T3CheckTests) {
   EXPECT_FALSE(p.Calculate_T3Check(Rec(1), Rec(3), 3, 2));
 }
 
+// On a road with grade every record of the window is tested on its own
+// grade. Gear 5 follows a target rising 0.5 km/h a second from 50 km/h on
+// the flat: 0.139 m/s² takes 1092 · 0.139 = 152 kgf, the running resistance
+// about 127 kgf, 1.2034 · 279 = 336 N·m of the 696 N·m at 1183 rpm. A
+// force of 350 kgf (a 3.5 % grade of the 10 t truck) under the window's
+// second record raises its demand to 1.2034 · 629 = 757 N·m: beyond full
+// load, while the truck still holds 50.5 km/h there (574 N·m), so the step
+// does not end the window. Under the record after the window it changes
+// nothing.
+TEST_F(ShiftSearch, T3CheckTestsEachRecordOnItsOwnGrade) {
+  Trace({50, 50.5, 51, 51.5}, 4);
+  EXPECT_TRUE(p.Calculate_T3Check(Rec(1), Rec(3), 5, 4));
+  p.GradeForces = {0, 0, 350, 0};
+  Trace({50, 50.5, 51, 51.5}, 4);
+  EXPECT_FALSE(p.Calculate_T3Check(Rec(1), Rec(3), 5, 4));
+  p.GradeForces = {0, 0, 0, 350};
+  Trace({50, 50.5, 51, 51.5}, 4);
+  EXPECT_TRUE(p.Calculate_T3Check(Rec(1), Rec(3), 5, 4));
+}
+
 TEST_F(ShiftSearch, RatedDownFromBelowTheLowestShiftGear) {
   Trace({20, 20, 20, 20, 20}, 1);
   int newGear = 0;

@@ -56,9 +56,39 @@ void CountShifts(const std::vector<stResultRow>& rows, stReportStats& s) {
   }
 }
 
+// The road of rows whose grades (%) are grade: the height gained and lost
+// along the target's distance, the step from one row to the next on the
+// grade of the row it leads to (the grade the conversion drives that step
+// on), the time uphill and downhill, the steepest grade.
+void AddGrade(const std::vector<stResultRow>& rows, const std::vector<double>& grade,
+              const std::vector<double>& w, stReportStats& s) {
+  s.HasGrade = true;
+  double uphill = 0, downhill = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i + 1 < rows.size()) {
+      const double dt = rows[i + 1].Seconds - rows[i].Seconds;
+      const double distance = (rows[i].Vtarget + rows[i + 1].Vtarget) / 2 * dt / 3.6;  // m
+      const double rise = distance * std::sin(std::atan(grade[i + 1] / 100));
+      if (rise > 0) s.Climb += rise;
+      if (rise < 0) s.Descent -= rise;
+    }
+    if (grade[i] > kHillGradePercent) uphill += w[i];
+    if (grade[i] < -kHillGradePercent) downhill += w[i];
+    s.MaxGrade = i == 0 ? grade[i] : std::max(s.MaxGrade, grade[i]);
+  }
+  if (s.Duration > 0) {
+    s.UphillShare = uphill / s.Duration * 100;
+    s.DownhillShare = downhill / s.Duration * 100;
+  } else {
+    s.UphillShare = grade.front() > kHillGradePercent ? 100 : 0;
+    s.DownhillShare = grade.front() < -kHillGradePercent ? 100 : 0;
+  }
+}
+
 }  // namespace
 
-stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCount, double nex) {
+stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCount, double nex,
+                                const std::vector<double>* grade) {
   stReportStats s;
   s.GearTime.assign(std::max(gearCount, 0) + 1, 0.0);
   if (rows.empty()) return s;
@@ -138,5 +168,8 @@ stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCo
   s.StretchShare = FollowShare(s.Stretches, points);
   s.Overspeed = FindOverspeedStretches(points, nex);
   for (const stOverspeedStretch& x : s.Overspeed) s.OverspeedLines += x.Last - x.First + 1;
+  if (grade != nullptr && !grade->empty() && grade->size() == rows.size()) {
+    AddGrade(rows, *grade, w, s);
+  }
   return s;
 }

@@ -20,6 +20,7 @@
 
 const double kBehindKmh = 2;          // "behind the target" means by more than this
 const double kFullLoadPercent = 99.5;  // T_norm from which a row counts as full load
+const double kHillGradePercent = 0.5;  // a grade above it is uphill, below its negative downhill
 
 struct stReportStats {
   double Duration = 0;          // s, trace time of the last row minus the first
@@ -57,14 +58,25 @@ struct stReportStats {
   double StretchShare = 0;      // % of the printed cycle the stretches cover
   std::vector<stOverspeedStretch> Overspeed;  // engine speed above Nex
   size_t OverspeedLines = 0;    // rows above Nex
+  // The road (model/Grade.h): all 0 on a flat road. Heights along the
+  // target's distance, each step on the grade of the row it leads to.
+  bool HasGrade = false;        // the rows were given a grade
+  double Climb = 0;             // m, the rises added up
+  double Descent = 0;           // m, the falls added up (a positive number)
+  double UphillShare = 0;       // % of the duration on a grade above +0.5 %
+  double DownhillShare = 0;     // % of the duration on a grade below -0.5 %
+  double MaxGrade = 0;          // %, the largest grade of a row
 };
 
 // The time each row stands for, s.
 std::vector<double> RowWeights(const std::vector<stResultRow>& rows);
 
 // The statistics of rows; gearCount sizes GearTime (gears above it extend it),
-// nex is the vehicle's upper engine-speed limit.
-stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCount, double nex);
+// nex is the vehicle's upper engine-speed limit. grade, when not null and
+// not empty, holds the grade of every row in % (the conversion's
+// RecordGrade); a flat road has none.
+stReportStats ComputeStatistics(const std::vector<stResultRow>& rows, int gearCount, double nex,
+                                const std::vector<double>* grade = nullptr);
 
 // The statistics as text (analysis/StatisticsColumns.cpp), the CSV from one
 // table of columns, each its name with its value.

@@ -74,6 +74,12 @@ const stCsvColumn kCsvColumns[] = {
     COLUMN("max_acceleration_ms2", Format("%.3f", s.MaxAcceleration)),
     COLUMN("max_deceleration_ms2", Format("%.3f", s.MaxDeceleration)),
     COLUMN("gear_times_s", GearTimes(s)),
+    // The road, after the columns that came before it: 0 on a flat road.
+    COLUMN("climb_m", Format("%.1f", s.Climb)),
+    COLUMN("descent_m", Format("%.1f", s.Descent)),
+    COLUMN("uphill_share_pct", Format("%.2f", s.UphillShare)),
+    COLUMN("downhill_share_pct", Format("%.2f", s.DownhillShare)),
+    COLUMN("max_grade_pct", Format("%.2f", s.MaxGrade)),
 };
 
 #undef COLUMN
@@ -129,6 +135,16 @@ std::vector<std::pair<std::string, std::string>> StatisticsTable(const stReportS
                    : std::to_string(s.OverspeedLines) +
                          (s.OverspeedLines == 1 ? " line" : " lines") + ", up to " +
                          Format("%.1f rpm", highest)});
+  // The road, for a cycle with a grade only: a flat road's table is as it
+  // always was.
+  if (s.HasGrade) {
+    t.push_back({"Climb and descent",
+                 Format("%.1f", s.Climb) + " and " + Format("%.1f m", s.Descent)});
+    t.push_back({"Uphill and downhill (grade beyond 0.5 %)",
+                 Format("%.1f", s.UphillShare) + " and " + Format("%.1f %%", s.DownhillShare) +
+                     " of the time"});
+    t.push_back({"Grade, maximum", Format("%.2f %%", s.MaxGrade)});
+  }
   return t;
 }
 

@@ -3,11 +3,12 @@
 // per job in the jobs file's order, and optionally each job's result file.
 //
 //   ConvertD --batch JOBS.csv [-j N] [--out DIR] [--summary FILE]
-//            [--slice K/M] [--recover] [--strict] [--max-dn RPM_PER_S]
-//            [--max-dt NM_PER_S] [--pattern-format FMT]
+//            [--slice K/M] [--recover] [--strict] [--no-grade]
+//            [--max-dn RPM_PER_S] [--max-dt NM_PER_S] [--pattern-format FMT]
 //
 // A job's pattern may be a cycle of any format (input/CyclePattern.h),
 // recognised job by job unless --pattern-format names the format of all.
+// A cycle's grade is applied job by job, unless --no-grade.
 //
 // Results never depend on the number of threads: every job is converted on
 // its own, and the rows are written in the order of the jobs file. A job
@@ -28,6 +29,7 @@ struct stBatchOptions {
   std::string SummaryFile;  // empty: standard output
   bool Recover = false;
   bool Strict = false;
+  bool NoGrade = false;     // --no-grade: every job's road is taken as flat
   TCycleFormat PatternFormat = kCycleAuto;  // --pattern-format, for every job
   stBenchLimits Limits;     // the ramps of the bench check (--max-dn, --max-dt)
   size_t SliceK = 1;        // run the jobs K, K + M, K + 2M ... (jobs count from 1)

@@ -74,6 +74,8 @@ bool ParseBatchArguments(const std::vector<std::string>& args, stBatchOptions& o
       options.Recover = true;
     } else if (a == "--strict") {
       options.Strict = true;
+    } else if (a == "--no-grade") {
+      options.NoGrade = true;
     } else if (a == "--pattern-format") {
       if (!value(v)) return false;
       if (!ParseCycleFormat(v, &options.PatternFormat)) {

@@ -50,6 +50,7 @@ TCalculateProc::~TCalculateProc() {
 
 bool TCalculateProc::DataClear() {
   CalcData.clear();
+  std::vector<double>().swap(RecordGrade);
   return true;
 }
 

@@ -28,6 +28,7 @@
 #include "input/InputWarnings.h"
 #include "model/Curve.h"
 #include "model/GearModel.h"
+#include "model/Grade.h"
 #include "model/SpeedMemo.h"
 #include "model/Vehicle.h"
 #include "base/Console.h"
@@ -93,25 +94,65 @@ class TCalculateProc {
   bool GetExceedF();
   double GetGearPass(int gear);
 
-  // Vehicle model.
+  // Vehicle model. gradeForce [kgf] is the grade force of the record whose
+  // speed is evaluated (GradeForceAt, model/Grade.h); it joins the rolling
+  // term of the running resistance first. 0 is a flat road, the method's.
   double GetCarWeight(bool withRotating, int gear);
-  double CalcRL(double v);
+  // The rolling term of the running resistance [kgf], (17.6 / W + 0.00513)
+  // × W of the test mass W, plus RollingTermShift.
+  double RollingTerm();
+  double CalcRL(double v, double gradeForce = 0);
   int GetGearHi(int gear, double& ratio);
   int GetGeariN(int gear, double& iN);
   int GetNe(int gear, double v, double& ne);
   int GetV(int gear, double ne, double& v);
-  int GetTe(int gear, double v, double acc, double ne, double& te);
-  int GetTe_NotRevise(int gear, double v, double acc, double ne, double& te);
-  bool CheckForce(int gear, double v, double acc);
+  int GetTe(int gear, double v, double acc, double ne, double& te, double gradeForce = 0);
+  int GetTe_NotRevise(int gear, double v, double acc, double ne, double& te,
+                      double gradeForce = 0);
+  bool CheckForce(int gear, double v, double acc, double gradeForce = 0);
+  // True when the road adds a force to the rolling term of a record whose
+  // grade force is gradeForce: a grade. Where it does not, every rule of
+  // the flat road holds as the method has it (model/Grade.h).
+  bool RoadAddsForce(double gradeForce);
   bool CalcForceWithNeSet(int gear, double te, double ne);
-  bool CalcTeMaxSp(int gear, double dt, double vStart, double& v, double& ne);
+  bool CalcTeMaxSp(int gear, double dt, double vStart, double& v, double& ne,
+                   double gradeForce = 0);
   // The speed for where the search of CalcTeMaxSp fails: of 1,000 even steps
   // from vStart to v (v cut back to the speed at Nex, as the search does),
   // the last before the first whose demand exceeds the full-load torque at
   // its engine speed or whose full load is 0; ne that engine speed, raised
   // to Nes and cut to Nex. False, v and ne untouched, when the first step
   // fails already or the gear has no ratio (model/SpeedScan.cpp).
-  bool ScanAttainableSpeed(int gear, double dt, double vStart, double& v, double& ne);
+  bool ScanAttainableSpeed(int gear, double dt, double vStart, double& v, double& ne,
+                           double gradeForce = 0);
+
+  // Road grade (model/Grade.h). The grade of every record in %, from the
+  // grade the pattern gives at its points: empty for a flat road (a legacy
+  // pattern, a cycle without grade or with grade 0 throughout, --no-grade),
+  // so that a conversion without grade takes no memory and no time for it.
+  std::vector<double> RecordGrade;
+  // The grade force of every record in kgf, worked out from RecordGrade
+  // and the test mass while Pass 3 runs; empty outside it and for a flat
+  // road.
+  std::vector<double> GradeForces;
+  // The grade at the points of a legacy pattern given as text (the
+  // library's and the Python module's arrays); applied when the pattern is
+  // read, unless NoGrade.
+  stGradeProfile GivenGrade;
+  // --no-grade: a cycle's grade is read but the road is taken as flat.
+  bool NoGrade = false;
+  // kgf added to the rolling term of every record (RollingTerm): 0 in
+  // every conversion. It lets a test convert a flat road whose rolling term
+  // is shifted by exactly the force of a constant grade.
+  double RollingTermShift = 0;
+  // The grade force of record x, kgf; 0 on a flat road.
+  double GradeForceAt(Pos x) {
+    return GradeForces.empty() ? 0 : GradeForces[static_cast<size_t>(x - CalcData.begin())];
+  }
+  // Sets RecordGrade from profile over the trace just read (model/Grade.h).
+  // False, with the reason reported, when the profile does not fit the
+  // pattern's points.
+  bool SetRecordGrades(const stGradeProfile& profile, const std::string& fileName);
 
   // Trace preparation and operating-point passes.
   bool Calculate_progress1();
@@ -271,6 +312,10 @@ class TCalculateProc {
   // One record of Calculate_Set_Deceleration; held tells whether
   // HoldBelowTarget set its speed.
   bool DecelerateRecord(Pos x, bool& held);
+  // On a grade: true, with v the speed deceleration record x reaches in
+  // gear where the demand of vTarget with acc exceeds full load
+  // (passes/SteadyDecel.cpp).
+  bool SlowerOnGrade(Pos x, int gear, double vTarget, double acc, double& v);
   // Names a stretch of count records from first to last, held below their
   // target in gear, on standard error.
   void ReportHeldBelowTarget(Pos first, Pos last, int count, int gear);

@@ -9,7 +9,7 @@
 #include "input/LegacyPatternText.h"
 
 const char kGradeNotApplied[] =
-    "the grade column is read but not applied: the road is taken as flat";
+    "the grade is read but not applied (--no-grade): the road is taken as flat";
 
 namespace {
 
@@ -21,11 +21,26 @@ TCycleFormat PatternFormat(const TCalculateProc& proc, const std::string& name) 
   return RecogniseCycleFormat(std::string_view(input.Text).substr(0, kCycleHeadBytes));
 }
 
+// The grade the pattern's points give, with the note of a grade that is
+// not applied.
+bool ApplyGrade(TCalculateProc& proc, const std::string& name, const stGradeProfile& profile) {
+  if (!ProfileHasGrade(profile)) return true;
+  if (proc.NoGrade) {
+    proc.Console->ErrLine(name + ": " + kGradeNotApplied);
+    return true;
+  }
+  return proc.SetRecordGrades(profile, name);
+}
+
 }  // namespace
 
 bool ReadDrivingPattern(TCalculateProc& proc, const std::string& name) {
   const TCycleFormat format = PatternFormat(proc, name);
-  if (format == kCycleLegacy) return proc.PtnRead(name);
+  if (format == kCycleLegacy) {
+    // A legacy pattern has no grade; one given beside its text (the
+    // library's arrays) holds at its points.
+    return proc.PtnRead(name) && ApplyGrade(proc, name, proc.GivenGrade);
+  }
 
   stInputFile& input = proc.Inputs.Pattern;
   std::string text, error;
@@ -50,11 +65,20 @@ bool ReadDrivingPattern(TCalculateProc& proc, const std::string& name) {
     proc.ReportError("%s", error.c_str());
     return false;
   }
-  if (CycleHasSlope(cycle)) proc.Console->ErrLine(name + ": " + kGradeNotApplied);
 
-  // The cycle's line of each line of its legacy pattern.
+  // The cycle's line of each line of its legacy pattern, and its grade.
   std::vector<int> lines(cycle.Points.size());
   for (size_t i = 0; i < cycle.Points.size(); ++i) lines[i] = cycle.Points[i].Line;
+  stGradeProfile grade;
+  if (CycleHasSlope(cycle)) {
+    grade.ByDistance = cycle.DistanceBased;
+    grade.Time.reserve(cycle.Points.size());
+    grade.Grade.reserve(cycle.Points.size());
+    for (const stCyclePoint& p : cycle.Points) {
+      grade.Time.push_back(p.Time);
+      grade.Grade.push_back(p.Grade);
+    }
+  }
   input.Text = LegacyPatternText(cycle);
   input.HasText = true;
   cycle = stCycle();
@@ -70,5 +94,5 @@ bool ReadDrivingPattern(TCalculateProc& proc, const std::string& name) {
     const size_t point = static_cast<size_t>(line - LegacyPatternLine(0));
     if (line >= LegacyPatternLine(0) && point < lines.size()) gear.second.first = lines[point];
   }
-  return built;
+  return built && ApplyGrade(proc, name, grade);
 }

@@ -5,10 +5,15 @@
 // handed to the pattern reader, so that it converts exactly as that legacy
 // pattern would.
 //
+// A cycle's grade (model/Grade.h) gives every record of the trace its
+// grade, unless proc.NoGrade (--no-grade): the grade is then read but the
+// road taken as flat, which one note on standard error says. A legacy
+// pattern has no grade; a grade given beside its text (proc.GivenGrade,
+// the library's arrays) holds at its points as a time-based cycle's.
+//
 // Standard error gets one line naming what a cycle was read as
-// ("cycle.txt: read as an EPA schedule in mph"), the cycle reader's warnings
-// with the cycle file's lines, and one note when the cycle has a slope: the
-// grade is read but not applied, the road is taken as flat. The pattern
+// ("cycle.txt: read as an EPA schedule in mph") and the cycle reader's
+// warnings with the cycle file's lines. The pattern
 // reader's own warnings of the legacy pattern would repeat the cycle
 // reader's with other line numbers and are not shown; a gear the vehicle
 // does not have is told with the cycle's line.
@@ -24,7 +29,8 @@
 // False, the reason reported, when it cannot be read or converted.
 bool ReadDrivingPattern(TCalculateProc& proc, const std::string& name);
 
-// The note of a cycle whose grade is not applied, after "FILE: ".
+// The note of a cycle whose grade is not applied (--no-grade), after
+// "FILE: ".
 extern const char kGradeNotApplied[];
 
 #endif  // CONVERTD_INPUT_CYCLEPATTERN_H_

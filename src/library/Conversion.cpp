@@ -31,7 +31,9 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
   TCalculateProc proc(console);
   proc.Recover = options.Recover;
   proc.Strict = options.Strict;
+  proc.NoGrade = options.NoGrade;
   proc.PatternFormat = options.PatternFormat;
+  proc.GivenGrade = options.PatternGrade;
   proc.Inputs.FromNameFile = false;
   proc.Inputs.Pattern = std::move(job.Pattern);
   proc.Inputs.Vehicle = std::move(job.Vehicle);
@@ -67,7 +69,11 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
   }
   result.GearCount = proc.Vehicle.GearNum;
   result.Nex = proc.Vehicle.Nex;
-  if (statistics) result.Stats = ComputeStatistics(result.Rows, result.GearCount, result.Nex);
+  if (options.KeepRows) result.Grade = proc.RecordGrade;
+  if (statistics) {
+    result.Stats =
+        ComputeStatistics(result.Rows, result.GearCount, result.Nex, &proc.RecordGrade);
+  }
   if (options.Check && !result.Rows.empty()) {
     result.Check =
         CheckForBench(result.Rows, proc.Vehicle, proc.MaxTorque, result.Stats, options.Limits);

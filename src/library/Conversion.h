@@ -28,6 +28,12 @@ struct stConversionJob {
 struct stConversionOptions {
   bool Recover = false;  // --recover (shift/Recovery.cpp)
   bool Strict = false;   // --strict: a warning of the readers fails the job
+  bool NoGrade = false;  // --no-grade: the grade is read, the road taken as flat
+  // The grade at the points of a legacy pattern (the Python module's
+  // arrays): one time and grade (%) per point, applied as a time-based
+  // cycle's grade (model/Grade.h) unless NoGrade. A cycle file brings its
+  // own grade; this one is for a legacy pattern, which has none.
+  stGradeProfile PatternGrade;
   // --pattern-format: the pattern's format, or recognised (input/CycleFormat.h).
   TCycleFormat PatternFormat = kCycleAuto;
   // When not empty, the result file is written there, as a single run
@@ -64,10 +70,12 @@ struct stConversionResult {
   std::string Text;    // the result file, byte for byte
   std::vector<stResultRow> Rows;
   stReportStats Stats;  // with the stretches far behind and above Nex
-  // The vehicle's gear count and Nex, with which Stats were computed from
-  // the rows (ComputeStatistics), so that they can be computed again.
+  // The vehicle's gear count and Nex, and the road's grade at each row in %
+  // (empty on a flat road), with which Stats were computed from the rows
+  // (ComputeStatistics), so that they can be computed again.
   int GearCount = 0;
   double Nex = 0;
+  std::vector<double> Grade;
   stBenchCheck Check;   // ReportD --check's verdicts, when asked for
 
   bool Ok() const { return Status == kOk; }

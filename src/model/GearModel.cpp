@@ -20,7 +20,8 @@ bool MakeGearModel(TCalculateProc& proc, int gear, TGearModel& m) {
   m.wheel = 2 * proc.Pi * proc.Vehicle.TireRadius;
   m.factor = (g * proc.Vehicle.TireRadius) / (iN * proc.GetGearPass(gear) * proc.FinalEfficiency);
   m.massPerG = proc.GetCarWeight(true, gear) / g;
-  m.rolling = RollingResistance(proc.GetCarWeight(false, 0));
+  m.rolling = proc.RollingTerm();
+  m.flatRolling = RollingResistance(proc.GetCarWeight(false, 0));
   m.airCoefficient = AirCoefficient(proc.Vehicle.Width, proc.Vehicle.Height);
   return true;
 }

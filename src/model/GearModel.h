@@ -35,7 +35,9 @@ inline double AirCoefficient(double width, double height) {
   return 0.00299 * width * height - 0.000832;
 }
 
-// Running resistance [kgf] at v [km/h].
+// Running resistance [kgf] at v [km/h]. On a grade the grade force joins
+// the rolling term first: rolling is then (rolling term + grade force), so
+// that a constant grade is exactly a flat road with that rolling term.
 inline double RunningResistance(double rolling, double airCoefficient, double v) {
   return rolling + airCoefficient * v * v;
 }
@@ -52,14 +54,25 @@ struct TGearModel {
   double wheel = 0;
   double factor = 0;
   double massPerG = 0;
-  double rolling = 0;
+  double rolling = 0;       // the rolling term the demand uses (RollingTerm)
+  double flatRolling = 0;   // the rolling term of the flat road: rolling without a road force
   double airCoefficient = 0;
+
+  // True when the road adds a force to the rolling term: a grade, whose
+  // force a record's search adds to rolling (CalcTeMaxSp).
+  bool RoadForce() const { return rolling != flatRolling; }
 
   double Ne(double v) const { return EngineSpeed(v, iN, wheel); }
   double V(double ne) const { return VehicleSpeed(ne, iN, wheel); }
-  // GetTe_NotRevise of the gear.
+  // GetTe_NotRevise of the gear on a flat road.
   double Demand(double v, double acc) const {
     return TorqueDemand(factor, massPerG, acc, RunningResistance(rolling, airCoefficient, v));
+  }
+  // GetTe_NotRevise of the gear on a grade whose force is gradeForce [kgf]
+  // (model/Grade.h): it joins the rolling term before the air term.
+  double Demand(double v, double acc, double gradeForce) const {
+    return TorqueDemand(factor, massPerG, acc,
+                        RunningResistance(rolling + gradeForce, airCoefficient, v));
   }
 };
 

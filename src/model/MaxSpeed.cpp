@@ -6,11 +6,20 @@
 #include "model/SearchStats.h"
 #include "model/Units.h"
 
-bool TCalculateProc::CheckForce(int gear, double v, double acc) {
+bool TCalculateProc::CheckForce(int gear, double v, double acc, double gradeForce) {
   double ne, te;
   if (GetNe(gear, v, ne) == -1) return false;
-  if (GetTe(gear, v, acc, ne, te) == -1) return false;
+  if (GetTe(gear, v, acc, ne, te, gradeForce) == -1) return false;
+  // The reserve test fails every negative demand, which on a flat road only
+  // hard braking asks for. On a descent the demand of every gear is
+  // negative at a steady speed, and would leave the shift searches no gear
+  // but the lowest: there the engine needs no reserve, as for a demand of 0.
+  if (te < 0 && RoadAddsForce(gradeForce)) te = 0;
   return CalcForceWithNeSet(gear, te, ne);
+}
+
+bool TCalculateProc::RoadAddsForce(double gradeForce) {
+  return RollingTerm() + gradeForce != RollingResistance(GetCarWeight(false, 0));
 }
 
 // True when the full-load torque exceeds the demand by more than the gear's
@@ -37,6 +46,35 @@ struct Candidate {
 const int kMaxIterations = 10000;
 const double kConverged = 1e-6;  // N·m below full load
 
+// The speed a gear reaches over a step on a road whose force (a grade)
+// adds to the rolling term, where the demand at top, the lower of the
+// start and the requested speed, exceeds full load. The method takes a
+// step that asks for no more speed as always attainable, and looks for the
+// limit only between the start and a higher requested speed: right on the
+// flat road it was made for, where holding a speed of a cycle never needs
+// more than the engine gives, not on a climb, where the vehicle that cannot
+// hold its speed slows down. The speed is then the highest one from 0 to
+// top whose demand (with the negative acceleration from the start) lies
+// within the full-load torque at its engine speed (raised to Nes, cut to
+// Nex), found by halving: the demand grows with the speed through the
+// acceleration far faster than the full load changes. 0 when even
+// standing is beyond full load.
+template <class Within>
+double SpeedHeldOnRoad(double top, Within within) {
+  if (!(top > 0) || !within(0.0)) return top > 0 ? 0.0 : top;
+  double lo = 0, hi = top;
+  for (;;) {
+    const double mid = lo + (hi - lo) / 2;
+    if (!(mid > lo && mid < hi)) break;
+    if (within(mid)) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
 // The gear's model stands for GetNe, GetV and GetTe_NotRevise, and
 // CurveValueNear for GetLineReviseMaxTorque: the same values without looking
 // the gear's constants up again for every candidate, and with the curve
@@ -61,6 +99,22 @@ bool AttainableSpeed(const TCalculateProc& p, const TGearModel& model, double dt
   }
   ne = ne0;
   double a = accAt(target);
+  if (model.RoadForce()) {
+    // On a grade the speed the engine holds may lie below the start.
+    const double top = a <= 0 ? target : vStart;
+    auto engineSpeed = [&](double x) {
+      const double n = model.Ne(x);
+      return n < Nes ? Nes : n >= Nex ? Nex : n;
+    };
+    auto within = [&](double x) {
+      return !(model.Demand(x, accAt(x)) > fullLoad(engineSpeed(x)));
+    };
+    if (!within(top)) {
+      v = SpeedHeldOnRoad(top, within);
+      ne = engineSpeed(v);
+      return true;
+    }
+  }
   if (a <= 0) return true;
   double te = model.Demand(target, a);
   double fl = fullLoad(ne0);
@@ -151,9 +205,10 @@ bool AttainableSpeed(const TCalculateProc& p, const TGearModel& model, double dt
 
 }  // namespace
 
-bool TCalculateProc::CalcTeMaxSp(int gear, double dt, double vStart, double& v, double& ne) {
+bool TCalculateProc::CalcTeMaxSp(int gear, double dt, double vStart, double& v, double& ne,
+                                 double gradeForce) {
   if (SpeedMemo.Active()) {
-    if (const TSpeedMemo::Entry* known = SpeedMemo.Find(gear, dt, vStart, v)) {
+    if (const TSpeedMemo::Entry* known = SpeedMemo.Find(gear, dt, vStart, v, gradeForce)) {
       v = known->v;
       ne = known->ne;
       return known->result;
@@ -168,8 +223,13 @@ bool TCalculateProc::CalcTeMaxSp(int gear, double dt, double vStart, double& v, 
   } else if (!MakeGearModel(*this, gear, model)) {
     return false;
   }
+  // On a grade the search runs with the grade force in the rolling term
+  // (GearModel.h), as every demand of the record does.
+  if (gradeForce != 0) model.rolling = model.rolling + gradeForce;
   const double requested = v;
   const bool result = AttainableSpeed(*this, model, dt, vStart, v, ne);
-  if (SpeedMemo.Active()) SpeedMemo.Store(gear, dt, vStart, requested, result, v, ne);
+  if (SpeedMemo.Active()) {
+    SpeedMemo.Store(gear, dt, vStart, requested, gradeForce, result, v, ne);
+  }
   return result;
 }

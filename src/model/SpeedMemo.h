@@ -21,7 +21,7 @@ class TSpeedMemo {
   struct Entry {
     bool used = false;
     int gear = 0;
-    uint64_t dt = 0, vStart = 0, vRequested = 0;  // bits of the doubles
+    uint64_t dt = 0, vStart = 0, vRequested = 0, gradeForce = 0;  // bits of the doubles
     bool result = false;
     double v = 0, ne = 0;  // the outputs
   };
@@ -29,22 +29,24 @@ class TSpeedMemo {
   bool Active() const { return active_; }
 
   // The entry for the question, or nullptr.
-  const Entry* Find(int gear, double dt, double vStart, double vRequested) const {
-    const Entry& e = entries_[Slot(gear, Bits(vStart), Bits(vRequested))];
+  const Entry* Find(int gear, double dt, double vStart, double vRequested,
+                    double gradeForce) const {
+    const Entry& e = entries_[Slot(gear, Bits(vStart), Bits(vRequested), Bits(gradeForce))];
     if (e.used && e.gear == gear && e.dt == Bits(dt) && e.vStart == Bits(vStart) &&
-        e.vRequested == Bits(vRequested))
+        e.vRequested == Bits(vRequested) && e.gradeForce == Bits(gradeForce))
       return &e;
     return nullptr;
   }
 
-  void Store(int gear, double dt, double vStart, double vRequested, bool result, double v,
-             double ne) {
-    Entry& e = entries_[Slot(gear, Bits(vStart), Bits(vRequested))];
+  void Store(int gear, double dt, double vStart, double vRequested, double gradeForce,
+             bool result, double v, double ne) {
+    Entry& e = entries_[Slot(gear, Bits(vStart), Bits(vRequested), Bits(gradeForce))];
     e.used = true;
     e.gear = gear;
     e.dt = Bits(dt);
     e.vStart = Bits(vStart);
     e.vRequested = Bits(vRequested);
+    e.gradeForce = Bits(gradeForce);
     e.result = result;
     e.v = v;
     e.ne = ne;
@@ -84,8 +86,9 @@ class TSpeedMemo {
     return b;
   }
 
-  static int Slot(int gear, uint64_t vStart, uint64_t vRequested) {
-    uint64_t h = (vStart ^ (vRequested * 0x9E3779B97F4A7C15ull)) + static_cast<uint64_t>(gear);
+  static int Slot(int gear, uint64_t vStart, uint64_t vRequested, uint64_t gradeForce) {
+    uint64_t h = (vStart ^ (vRequested * 0x9E3779B97F4A7C15ull) ^ gradeForce) +
+                 static_cast<uint64_t>(gear);
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;

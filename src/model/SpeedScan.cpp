@@ -16,7 +16,7 @@ const int kScanSteps = 1000;
 }  // namespace
 
 bool TCalculateProc::ScanAttainableSpeed(int gear, double dt, double vStart, double& v,
-                                         double& ne) {
+                                         double& ne, double gradeForce) {
   double target = v;
   double neTarget;
   if (GetNe(gear, target, neTarget) == -1) return false;
@@ -31,7 +31,9 @@ bool TCalculateProc::ScanAttainableSpeed(int gear, double dt, double vStart, dou
     if (n < Vehicle.Nes) n = Vehicle.Nes;
     if (n >= Vehicle.Nex) n = Vehicle.Nex;
     double demand;
-    if (GetTe_NotRevise(gear, x, StepAcceleration(vStart, x, dt), n, demand) == -1) return false;
+    if (GetTe_NotRevise(gear, x, StepAcceleration(vStart, x, dt), n, demand, gradeForce) == -1) {
+      return false;
+    }
     const double fullLoad = GetLineReviseMaxTorque(n);
     if (fullLoad == 0 || demand > fullLoad) break;
     v = x;

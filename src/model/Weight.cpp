@@ -11,8 +11,13 @@ double TCalculateProc::GetCarWeight(bool withRotating, int gear) {
   return Vehicle.TestW0 * RotCoefB + Vehicle.TestW0 + Vehicle.TestW0 * RotCoefA * i * i + Vehicle.TestPayload + Vehicle.CrewUnitWeight;
 }
 
-// Rolling plus air resistance at v km/h, in kgf.
-double TCalculateProc::CalcRL(double v) {
-  return RunningResistance(RollingResistance(GetCarWeight(false, 0)), AirCoefficient(Vehicle.Width, Vehicle.Height),
-                           v);
+double TCalculateProc::RollingTerm() {
+  return RollingResistance(GetCarWeight(false, 0)) + RollingTermShift;
+}
+
+// Rolling plus air resistance at v km/h, in kgf; the grade force joins the
+// rolling term first.
+double TCalculateProc::CalcRL(double v, double gradeForce) {
+  return RunningResistance(RollingTerm() + gradeForce,
+                           AirCoefficient(Vehicle.Width, Vehicle.Height), v);
 }

@@ -30,7 +30,7 @@ bool TCalculateProc::Calculate_Set_Acceleration(Pos first, Pos last) {
       rec->GearTime = clock + rec->StepLength;
     }
     double te;
-    if (GetTe(gear, vNew, acc, ne, te) == -1) return CalcFailure(rec, gear);
+    if (GetTe(gear, vNew, acc, ne, te, GradeForceAt(rec)) == -1) return CalcFailure(rec, gear);
     rec->Vreal = vNew;
     rec->Ne = ne;
     rec->Te = te;

@@ -34,6 +34,27 @@ class TProgress {
   char shown_[64] = "";
 };
 
+// The grade force of every record (model/Grade.h), for as long as Pass 3
+// runs; nothing on a flat road.
+class TGradeForcesScope {
+ public:
+  explicit TGradeForcesScope(TCalculateProc& proc) : proc_(proc) {
+    // A grade belongs to its record: the array covers the trace or nothing.
+    if (proc_.RecordGrade.empty() || proc_.RecordGrade.size() != proc_.CalcData.size()) return;
+    const double w = proc_.GetCarWeight(false, 0);
+    proc_.GradeForces.resize(proc_.RecordGrade.size());
+    for (size_t i = 0; i < proc_.RecordGrade.size(); ++i) {
+      proc_.GradeForces[i] = GradeForce(w, proc_.RecordGrade[i]);
+    }
+  }
+  ~TGradeForcesScope() { std::vector<double>().swap(proc_.GradeForces); }
+  TGradeForcesScope(const TGradeForcesScope&) = delete;
+  TGradeForcesScope& operator=(const TGradeForcesScope&) = delete;
+
+ private:
+  TCalculateProc& proc_;
+};
+
 }  // namespace
 
 bool TCalculateProc::Calculate_progress3() {
@@ -41,6 +62,7 @@ bool TCalculateProc::Calculate_progress3() {
   // a question it was asked before from its memo.
   TSpeedMemo::Scope memo(SpeedMemo);
   TGearModels::Scope models(GearModels, *this);
+  TGradeForcesScope grade(*this);
   const size_t n = CalcData.size();
   int count = 0;
   TProgress progress(*Console);

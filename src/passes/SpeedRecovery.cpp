@@ -16,10 +16,11 @@ bool TCalculateProc::AttainableStepSpeed(Pos x, int gear, double& v, double& ne)
   const Pos before = x - 1;
   const double dt = StepSeconds(before->StepLength);
   const double requested = v;
-  if (CalcTeMaxSp(gear, dt, before->Vreal, v, ne)) return true;
+  const double gradeForce = GradeForceAt(x);
+  if (CalcTeMaxSp(gear, dt, before->Vreal, v, ne, gradeForce)) return true;
   if (!Recover) return false;
   v = requested;
-  if (!ScanAttainableSpeed(gear, dt, before->Vreal, v, ne)) return false;
+  if (!ScanAttainableSpeed(gear, dt, before->Vreal, v, ne, gradeForce)) return false;
   // Calculate_T3Set steps a record again after a shift, and the acceleration
   // phase steps it once more: a stretch of records scanned is named once,
   // at its first.

@@ -75,23 +75,25 @@ bool TCalculateProc::Calculate_Start_Following(Pos& cursor) {
         --cursor;
         return kEnded;
       }
+      const double gradeForce = GradeForceAt(rec);
       double accTarget = StepAcceleration(vbefore, rec->Vtarget, StepSeconds(step));
       double neTarget, teTarget;
       if (GetNe(gear, rec->Vtarget, neTarget) == -1) return stop(rec, gear);
-      if (GetTe_NotRevise(gear, rec->Vtarget, accTarget, neTarget, teTarget) == -1) {
+      if (GetTe_NotRevise(gear, rec->Vtarget, accTarget, neTarget, teTarget, gradeForce) == -1) {
         return stop(rec, gear);
       }
 
       double vNew = rec->Vtarget;
       double ne = 0;
-      CalcTeMaxSp(gear, StepSeconds(step), vbefore, vNew, ne);  // goes on with what the search left
+      // Goes on with what the search left.
+      CalcTeMaxSp(gear, StepSeconds(step), vbefore, vNew, ne, gradeForce);
       double acc = StepAcceleration(vbefore, vNew, StepSeconds(step));
       before->AccMs2 = acc;
       rec->Vreal = vNew;
       if (acc == 0) ne = neBefore;
       if (ne < Vehicle.Nes) ne = Vehicle.Nes;
       double te;
-      if (GetTe(gear, vNew, acc, ne, te) == -1) return stop(rec, gear);
+      if (GetTe(gear, vNew, acc, ne, te, gradeForce) == -1) return stop(rec, gear);
 
       // The start gear lacks the torque to follow the target.
       if (teTarget > GetLineReviseMaxTorque(ne) && gear >= LowestShiftGear) return kFallBack;

@@ -3,6 +3,7 @@
 // --recover, a record behind a target above the speed before it reaches
 // what the full load allows: passes/SpeedRecovery.cpp).
 #include "context/CalculateProc.h"
+#include "model/GearModel.h"
 #include "model/Units.h"
 
 bool TCalculateProc::Calculate_Set_SteadyState(Pos first, Pos last) {
@@ -22,7 +23,7 @@ bool TCalculateProc::Calculate_Set_SteadyState(Pos first, Pos last) {
       rec->Fixed = 1;
       ne = Vehicle.Nec;
       te = 0;
-    } else if (GetTe(gear, vNew, acc, ne, te) == -1) {
+    } else if (GetTe(gear, vNew, acc, ne, te, GradeForceAt(rec)) == -1) {
       return CalcFailure(rec, gear);
     }
     rec->GearTime = clock + rec->StepLength;
@@ -64,6 +65,32 @@ bool TCalculateProc::Calculate_Set_Deceleration(Pos first, Pos last) {
   return true;
 }
 
+// On a grade, a deceleration record whose target the engine cannot reach
+// with the clutch engaged, the demand there exceeding full load: true, with
+// v the speed it reaches instead (the attainable-speed search, which on a
+// grade finds the speed the engine holds). The method lets a decelerating
+// vehicle reach every target, right on a flat road, where slowing down
+// needs no more than the engine gives; up a climb the vehicle may slow
+// faster than its target, and a vehicle behind a falling target would
+// jump up to it. On a flat road (no force added to the rolling term) false:
+// the record is computed as the method does.
+bool TCalculateProc::SlowerOnGrade(Pos rec, int gear, double vTarget, double acc, double& v) {
+  const double gradeForce = GradeForceAt(rec);
+  if (!RoadAddsForce(gradeForce)) return false;
+  double ne, te;
+  if (GetNe(gear, vTarget, ne) == -1 || ne < Vehicle.Nec) return false;
+  if (GetTe_NotRevise(gear, vTarget, acc, ne, te, gradeForce) == -1) return false;
+  if (!(te > GetLineReviseMaxTorque(ne))) return false;
+  const Pos before = rec - 1;
+  double reached = rec->Vtarget;
+  if (!CalcTeMaxSp(gear, StepSeconds(before->StepLength), before->Vreal, reached, ne, gradeForce) ||
+      !(reached < vTarget)) {
+    return false;
+  }
+  v = reached;
+  return true;
+}
+
 // The record reaches its target; under --recover one still behind a target
 // above the speed before it reaches what the full load allows (held).
 bool TCalculateProc::DecelerateRecord(Pos rec, bool& held) {
@@ -79,6 +106,9 @@ bool TCalculateProc::DecelerateRecord(Pos rec, bool& held) {
     acc = StepAcceleration(vbefore, vNew, StepSeconds(step));
   } else {
     vNew = SpeedAfter(vbefore, acc, StepSeconds(step));
+    if (SlowerOnGrade(rec, gear, vNew, acc, vNew)) {
+      acc = StepAcceleration(vbefore, vNew, StepSeconds(step));
+    }
   }
   before->AccMs2 = acc;
   double ne, te;
@@ -92,7 +122,7 @@ bool TCalculateProc::DecelerateRecord(Pos rec, bool& held) {
     te = 0;
     rec->GearTime = 0;
   } else {
-    if (GetTe(gear, vNew, acc, ne, te) == -1) return CalcFailure(rec, gear);
+    if (GetTe(gear, vNew, acc, ne, te, GradeForceAt(rec)) == -1) return CalcFailure(rec, gear);
     rec->GearTime = clock + rec->StepLength;
   }
   rec->Vreal = vNew;

@@ -82,6 +82,15 @@ std::string CycleDataJson(const stReportPage& page) {
   s += ",\n\"te\":\"" + EncodeSteps(Column(rows, 10, Te)) + "\"";
   s += ",\n\"m\":\"" + EncodeRuns(motoring) + "\"";
   s += ",\n\"g\":\"" + EncodeSteps(Column(rows, 1, Gear)) + "\"";
+  if (page.HasGrade()) {
+    // The grade in 0.01 %.
+    std::vector<long long> grade;
+    grade.reserve(rows.size());
+    for (double g : *page.Grade) {
+      grade.push_back(std::llround(std::fmax(-kLargest, std::fmin(kLargest, g * 100))));
+    }
+    s += ",\n\"gr\":\"" + EncodeSteps(grade) + "\"";
+  }
   s += ",\n\"curve\":[";
   bool first = true;
   for (const MAX_TORQUE& p : page.Vehicle.Curve.Points) {

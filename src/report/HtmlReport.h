@@ -31,6 +31,11 @@ struct stReportPage {
   // A bench run validated against the result (ReportD --validate --report):
   // its section follows the check; none without.
   const stValidationReport* Validation = nullptr;
+  // The grade of every row in % (report/TraceTimes.h), drawn under the
+  // speed: null or empty for a flat road, which has no grade chart.
+  const std::vector<double>* Grade = nullptr;
+
+  bool HasGrade() const { return Grade != nullptr && !Grade->empty() && Grade->size() == Rows.size(); }
 };
 
 std::string BuildHtmlReport(const stReportPage& page);

@@ -94,6 +94,37 @@ std::string SpeedChart(const stReportPage& p) {
                 note);
 }
 
+// The road's grade under the speed, with its zero line; the page's script
+// redraws it for a window of time like the charts around it.
+std::string GradeChart(const stReportPage& p) {
+  const std::vector<stResultRow>& rows = p.Rows;
+  const std::vector<double>& grade = *p.Grade;
+  double lo = 0, hi = 0;
+  std::vector<stPoint> points;
+  points.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    points.push_back({static_cast<double>(rows[i].Time), grade[i]});
+    lo = std::min(lo, grade[i]);
+    hi = std::max(hi, grade[i]);
+  }
+  if (hi - lo < 1) hi = lo + 1;
+  stAxis x = TimeAxis(rows.front().Time, rows.back().Time);
+  stAxis y = NiceAxis(lo, hi, 4, "grade [%]");
+  TSvgChart chart(kChartWidth, 200, x, y, kTimeMargins);
+  chart.SetZoomKind("grade");
+  for (const stFollowStretch& s : p.Stats.Stretches) chart.AddBand(s.Start, s.End, "far", "");
+  chart.AddHorizontal(0, "refline", "flat");
+  chart.AddLine(ReduceMinMax(points, x.Min, x.Max, chart.PlotWidth()), "grade");
+  const std::string legend = Key("grade", "grade of the road (the cycle's)") +
+                             (p.Stats.Stretches.empty() ? "" : Key("far", "far behind the target"));
+  const std::string note =
+      "The grade of the cycle's road where the target is (climb " +
+      Format("%.1f m", p.Stats.Climb) + ", descent " + Format("%.1f m", p.Stats.Descent) +
+      "), taken from the cycle: the result file holds no grade, and a result converted with "
+      "<code>--no-grade</code> was driven on a flat road.";
+  return Figure("Grade of the road", legend, chart.Render("Grade of the road"), note);
+}
+
 // The labels of Nidle, Nrate and Nex; limits of equal value share one
 // label ("Nrate = Nex 2700"), so that no label prints over another.
 std::vector<std::pair<double, std::string>> EngineLimits(const stReportVehicle& v) {
@@ -240,6 +271,7 @@ std::string TorqueChart(const stReportPage& p) {
 }  // namespace
 
 std::string TimeCharts(const stReportPage& page) {
-  return "<div class=\"cycle\">\n" + Overview(page) + SpeedChart(page) + EngineSpeedChart(page) +
+  return "<div class=\"cycle\">\n" + Overview(page) + SpeedChart(page) +
+         (page.HasGrade() ? GradeChart(page) : std::string()) + EngineSpeedChart(page) +
          GearChart(page) + TorqueChart(page) + "</div>\n";
 }

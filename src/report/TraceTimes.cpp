@@ -4,13 +4,14 @@
 
 #include "base/Format.h"
 #include "context/CalculateProc.h"
+#include "input/CyclePattern.h"
 
 bool TraceTimesFromPattern(const std::string& patternFile, std::vector<stResultRow>& rows,
-                           std::string& why) {
+                           std::string& why, std::vector<double>* grade) {
   TBufferConsole console(false);
   TCalculateProc proc(console);
   proc.SetConstants();
-  if (!proc.PtnRead(patternFile)) {
+  if (!ReadDrivingPattern(proc, patternFile)) {
     why = proc.FirstError.empty() ? patternFile + ": cannot be read" : proc.FirstError;
     return false;
   }
@@ -30,6 +31,7 @@ bool TraceTimesFromPattern(const std::string& patternFile, std::vector<stResultR
   }
   i = 0;
   for (const stCalculateData& rec : proc.CalcData) rows[i++].Seconds = rec.Time10 / 10;
+  if (grade != nullptr) grade->swap(proc.RecordGrade);
   return true;
 }
 

@@ -31,7 +31,7 @@ bool TCalculateProc::Calculate_GearUp(Pos first, Pos end, double& deficit, int& 
       return false;
     }
     if (ne >= Vehicle.Nex || ne <= ndown) continue;
-    if (GetTe_NotRevise(candidate, vtarget, accTarget, ne, te) == -1) {
+    if (GetTe_NotRevise(candidate, vtarget, accTarget, ne, te, GradeForceAt(first)) == -1) {
       gear = candidate;
       return false;
     }
@@ -42,7 +42,7 @@ bool TCalculateProc::Calculate_GearUp(Pos first, Pos end, double& deficit, int& 
     }
     if (candidate != inUse) {
       accTarget = StepAcceleration(before->Vreal, first->Vtarget, dt);
-      if (!CheckForce(candidate, first->Vtarget, accTarget)) continue;
+      if (!CheckForce(candidate, first->Vtarget, accTarget, GradeForceAt(first))) continue;
     }
 
     int held = candidate;

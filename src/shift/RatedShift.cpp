@@ -65,12 +65,14 @@ bool TCalculateProc::Calculate_T3Check(Pos first, Pos end, int candidate, int in
   if (GetNe(candidate, vtarget, ne) == -1) return false;
   if (ne >= Vehicle.Nex) return false;
   if (ne <= ndown) return false;
-  if (GetTe_NotRevise(candidate, vtarget, accTarget, ne, te) == -1) return false;
+  if (GetTe_NotRevise(candidate, vtarget, accTarget, ne, te, GradeForceAt(first)) == -1) {
+    return false;
+  }
   if (te > GetLineReviseMaxTorque(ne) && candidate != inUse) return false;
   if (!StepUpdate(first, candidate, vreal, ne, acc)) return false;
   if (candidate != inUse) {
     accTarget = StepAcceleration(before->Vreal, first->Vtarget, dt);
-    if (!CheckForce(candidate, first->Vtarget, accTarget)) return false;
+    if (!CheckForce(candidate, first->Vtarget, accTarget, GradeForceAt(first))) return false;
   }
   for (Pos x = first; x != end; ++x) {
     if (!StepUpdate(x, candidate, vreal, ne, acc)) return false;
@@ -81,7 +83,9 @@ bool TCalculateProc::Calculate_T3Check(Pos first, Pos end, int candidate, int in
       Pos prev = x - 1;
       double vtargetAt = x->Vtarget;
       double accAt = StepAcceleration(prev->Vreal, vtargetAt, StepSeconds(prev->StepLength));
-      if (GetTe_NotRevise(candidate, vtargetAt, accAt, ne, te) == -1) return false;
+      if (GetTe_NotRevise(candidate, vtargetAt, accAt, ne, te, GradeForceAt(x)) == -1) {
+        return false;
+      }
       if (te > GetLineReviseMaxTorque(ne)) return false;
     }
   }

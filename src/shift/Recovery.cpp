@@ -50,10 +50,15 @@ int TCalculateProc::RecoverGovernorUpshift(Pos x, int gear, double ne) {
     double neHigher, ndown, te;
     if (GetNe(higher, vbefore, neHigher) == -1 || !GearDown(higher, ndown)) return gear;
     if (!(ndown < neHigher && neHigher < Vehicle.Nex)) continue;
-    if (GetTe_NotRevise(higher, vbefore, 0, neHigher, te) == -1) return gear;
+    // The torque to hold the present speed, that of the record before x, on
+    // that record's grade; the step to x on x's.
+    if (GetTe_NotRevise(higher, vbefore, 0, neHigher, te, GradeForceAt(before)) == -1) {
+      return gear;
+    }
     if (!(te <= GetLineReviseMaxTorque(neHigher))) continue;
     double v = x->Vtarget, neStep;
-    if (CalcTeMaxSp(higher, StepSeconds(before->StepLength), vbefore, v, neStep)) {
+    if (CalcTeMaxSp(higher, StepSeconds(before->StepLength), vbefore, v, neStep,
+                    GradeForceAt(x))) {
       Console->Errorf("recovery at %s s: shifted up from gear %d, held at Nex below the "
                       "target, to gear %d",
                       TimeText(x->Time10).c_str(), gear, higher);

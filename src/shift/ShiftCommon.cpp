@@ -16,12 +16,15 @@ void TakeStep(TCalculateProc::Pos x, double v, double& acc) {
 
 }  // namespace
 
-// The attainable speed of record x in gear from the record before it; writes
-// x.Vreal and the acceleration into the record before x.
+// The attainable speed of record x in gear from the record before it, on
+// x's grade; writes x.Vreal and the acceleration into the record before x.
 bool TCalculateProc::StepUpdate(Pos x, int gear, double& v, double& ne, double& acc) {
   Pos before = x - 1;
   v = x->Vtarget;
-  if (!CalcTeMaxSp(gear, StepSeconds(before->StepLength), before->Vreal, v, ne)) return false;
+  if (!CalcTeMaxSp(gear, StepSeconds(before->StepLength), before->Vreal, v, ne,
+                   GradeForceAt(x))) {
+    return false;
+  }
   TakeStep(x, v, acc);
   return true;
 }

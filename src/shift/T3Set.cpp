@@ -86,7 +86,9 @@ bool TCalculateProc::DecideShift(Pos x, Pos last, int gearBefore, double ne, dou
     if (GetNe(gear, vtarget, ne) == -1) return CalcFailure(x, gear);
     if (ne <= ndown && Calculate_RatedDown(x, last, newGear, gear)) gear = newGear;
     double te;
-    if (GetTe_NotRevise(gear, vtarget, acc, ne, te) == -1) return CalcFailure(x, gear);
+    if (GetTe_NotRevise(gear, vtarget, acc, ne, te, GradeForceAt(x)) == -1) {
+      return CalcFailure(x, gear);
+    }
     const double fullLoad = GetLineReviseMaxTorque(ne);
     if (te > fullLoad && gear - 1 >= LowestShiftGear) {
       for (int i = 0; i < 3; ++i) {
@@ -107,7 +109,9 @@ bool TCalculateProc::DecideShift(Pos x, Pos last, int gearBefore, double ne, dou
   const double vreached = x->Vreal;
   if (GetNe(gear, vreached, ne) == -1) return CalcFailure(x, gear);
   double te;
-  if (GetTe_NotRevise(gear, vreached, acc, ne, te) == -1) return CalcFailure(x, gear);
+  if (GetTe_NotRevise(gear, vreached, acc, ne, te, GradeForceAt(x)) == -1) {
+    return CalcFailure(x, gear);
+  }
   if (te <= GetLineReviseMaxTorque(ne)) {
     double deficit;
     Calculate_GearUp(x, WindowEnd(x, ShiftTime), deficit, gear);

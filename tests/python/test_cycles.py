@@ -100,19 +100,60 @@ class ConvertCycleTest(unittest.TestCase):
                       "delivery-vecto.vdri"):
             with self.subTest(cycle):
                 twin = FIXTURES[cycle][0]
-                r = convertd.convert_files(src(CYCLES + cycle), *truck())
+                graded = FIXTURES[cycle][2] is not None
+                # On a flat road, the legacy pattern's conversion.
+                r = convertd.convert_files(src(CYCLES + cycle), *truck(), no_grade=True)
                 legacy = convertd.convert_files(src(CYCLES + twin), *truck())
                 self.assertEqual(r.text, legacy.text)
                 self.assertEqual(r.stdout, legacy.stdout)
+                # With its grade, as ConvertD converts it.
+                r = convertd.convert_files(src(CYCLES + cycle), *truck())
+                self.assertEqual(r.text != legacy.text, graded)
                 run = SingleRun(src(CYCLES + cycle), *truck())
                 self.assertEqual(run.status, 0)
                 self.assertEqual(r.text.encode(), run.result)
                 self.assertEqual(r.stderr, run.stderr)
                 self.assertIn(": read as ", r.stderr.splitlines()[0])
-                # The arrays read_cycle gives convert as the file.
-                time, speed, gear, _ = convertd.read_cycle(src(CYCLES + cycle))
-                arrays = convertd.convert(time, speed, *truck(), gear=gear)
-                self.assertEqual(arrays.text, r.text)
+                self.assertEqual(r.summary["climb_m"] > 0, graded)
+                # The arrays read_cycle gives convert as the file, grade and
+                # all: a time-based cycle's grade is interpolated as the
+                # speed is.
+                time, speed, gear, grade = convertd.read_cycle(src(CYCLES + cycle))
+                if cycle != "delivery-vecto.vdri":
+                    arrays = convertd.convert(time, speed, *truck(), gear=gear, grade=grade)
+                    self.assertEqual(arrays.text, r.text)
+                    self.assertEqual(arrays.summary, r.summary)
+                flat = convertd.convert(time, speed, *truck(), gear=gear)
+                self.assertEqual(flat.text, legacy.text)
+
+    def test_the_grade_array(self):
+        steady = src("tests/data/grade/steady60.vdri")
+        time, speed, gear, grade = convertd.read_cycle(steady)
+        self.assertIsNone(gear)
+        self.assertEqual(grade.tolist()[:5], [0, 0, 0, 0, 3])
+        r = convertd.convert(time, speed, *truck(), grade=grade)
+        self.assertEqual(r.text, convertd.convert_files(steady, *truck()).text)
+        # Up 3 % the truck needs three times the torque of the flat road
+        # (tests/GradeTest.cpp works it out), down 3 % the engine brakes.
+        row = {t: k for k, t in enumerate(r.time.tolist())}
+        self.assertEqual(r.te[row[400]], 181.2)
+        self.assertEqual(r.te[row[1000]], 544.1)
+        self.assertTrue(r.te_negative[row[1600]])
+        self.assertEqual((r.summary["climb_m"], r.summary["descent_m"]), (299.9, 314.9))
+        self.assertEqual(r.summary["max_grade_pct"], 3.0)
+        # None, or no_grade for a file: a flat road.
+        flat = convertd.convert(time, speed, *truck())
+        self.assertEqual(flat.te[row[1000]], 181.2)
+        self.assertEqual(flat.summary["climb_m"], 0)
+        self.assertEqual(convertd.convert_files(steady, *truck(), no_grade=True).text, flat.text)
+        self.assertIn("--no-grade", convertd.convert_files(steady, *truck(), no_grade=True).stderr)
+        # A list does as an array; the grade must fit the points.
+        self.assertEqual(convertd.convert(time, speed, *truck(), grade=grade.tolist()).text, r.text)
+        with self.assertRaises(ValueError):
+            convertd.convert(time, speed, *truck(), grade=grade[:-1])
+        with self.assertRaises(convertd.InputError) as caught:
+            convertd.convert([0, 10, 20], [0, 30, 0], *truck(), grade=[0, float("nan"), 0])
+        self.assertEqual(str(caught.exception), "pattern: line 3: grade nan is not a finite number")
 
     def test_pattern_format_and_strict(self):
         epa = src(CYCLES + "urban-epa.txt")

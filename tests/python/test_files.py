@@ -138,6 +138,11 @@ class PickleTest(TempFolderTest):
                       convertd.convert_files(*golden_files("corners"), recover=True)))
         cases.append(("follow and overspeed", convertd.convert_files(*SMALL_ENGINE)))
         cases.append(("half seconds", convertd.convert_files(half, *truck)))
+        # The road's statistics come from the grade, which the text does not
+        # show either.
+        graded = convertd.convert_files(src("tests/data/grade/steady60.vdri"), *truck)
+        self.assertGreater(graded.summary["climb_m"], 0)
+        cases.append(("grade", graded))
         with warnings.catch_warnings():
             warnings.simplefilter("ignore", convertd.InputWarning)
             cases.append(("reader warnings", convertd.convert_files(comma, *truck)))

@@ -6,10 +6,11 @@
 // What the page gives it (src/report: HtmlReport.cpp, CycleData.cpp,
 // SvgChart.cpp, TimeCharts.cpp):
 //   <script type="application/json" id="cycle-data">: the rows of the
-//     cycle, {n, t, vt, vr, ne, te, m, g, curve, far, over}: n rows, time,
-//     target and reached speed, engine speed, torque, the motoring runs,
-//     the gears (run-length and step encoded), the full-load curve points
-//     and the stretches far behind the target and above Nex.
+//     cycle, {n, t, vt, vr, ne, te, m, g, gr, curve, far, over}: n rows,
+//     time, target and reached speed, engine speed, torque, the motoring
+//     runs, the gears (run-length and step encoded), the road's grade (only
+//     for a cycle with one), the full-load curve points and the stretches
+//     far behind the target and above Nex.
 //   svg[data-zoom]: a time chart to redraw for a window of time, its kind
 //     in data-zoom ("overview" for the overview of the whole cycle); its
 //     plot area in data-l, data-r, data-t, data-b (px) and its axes in
@@ -59,6 +60,7 @@
   }
   var T = decode(D.t, 1), VT = decode(D.vt, 100), VR = decode(D.vr, 100);
   var NE = decode(D.ne, 10), TE = decode(D.te, 10), G = decode(D.g, 1), M = runs(D.m);
+  var GR = D.gr ? decode(D.gr, 100) : null;
 
   // The full-load torque at an engine speed, continued beyond the curve's
   // points along its end segments, as the converter does.
@@ -200,6 +202,9 @@
     if (kind === 'speed') {
       back = stretches(D.far, 'far', true);
       front = path(VT, 'target') + path(VR, 'reached');
+    } else if (kind === 'grade' && GR) {
+      back = stretches(D.far, 'far', false);
+      front = path(GR, 'grade');
     } else if (kind === 'ne') {
       back = stretches(D.far, 'far', false) + stretches(D.over, 'over', true);
       front = path(NE, 'ne');

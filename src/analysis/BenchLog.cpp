@@ -182,6 +182,58 @@ bool FindColumns(const std::vector<std::string_view>& header, const stBenchColum
   return true;
 }
 
+// Appends a sample after checking it against the one before: the time
+// must increase, by kBenchLogMaxGap at most. where names the sample ("FILE:
+// line 12: "), unit what its number counts ("line" or "point").
+bool AddSample(stBenchLog* log, double time, double speed, double torque, int number,
+               const char* unit, const std::string& where, std::string* error) {
+  if (!log->Time.empty()) {
+    const double last = log->Time.back();
+    const std::string before = "the time " + ShortNumber(last) + " s of " + unit + " " +
+                               std::to_string(log->LineNo.back());
+    if (time < last) {
+      *error = where + "time " + ShortNumber(time) + " s lies before " + before;
+      return false;
+    }
+    if (time == last) {
+      *error = where + "time " + ShortNumber(time) + " s repeats " + before;
+      return false;
+    }
+    if (time - last > kBenchLogMaxGap) {
+      *error = where + "a gap of " + ShortNumber(time - last) + " s after " + before +
+               "; the log needs a sample at least every " + ShortNumber(kBenchLogMaxGap) + " s";
+      return false;
+    }
+  }
+  log->Time.push_back(time);
+  log->Speed.push_back(speed);
+  log->Torque.push_back(torque);
+  log->LineNo.push_back(number);
+  return true;
+}
+
+// The checks of a whole log: enough samples, at 1 Hz or more.
+bool FinishLog(stBenchLog* log, std::string* error) {
+  if (log->Time.size() < kBenchLogMinPoints) {
+    *error = log->FileName + ": holds " + std::to_string(log->Time.size()) +
+             (log->Time.size() == 1 ? " sample" : " samples") + "; at least " +
+             std::to_string(kBenchLogMinPoints) + " are needed";
+    return false;
+  }
+  std::vector<double> steps;
+  steps.reserve(log->Time.size() - 1);
+  for (size_t i = 1; i < log->Time.size(); ++i) steps.push_back(log->Time[i] - log->Time[i - 1]);
+  std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+  log->MedianStep = steps[steps.size() / 2];
+  if (log->MedianStep > 1 + 1e-9) {
+    *error = log->FileName + ": the usual step between samples is " +
+             ShortNumber(log->MedianStep) +
+             " s (the median); a bench log needs 1 s or less, a rate of 1 Hz or more";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseBenchColumns(const std::string& text, stBenchColumns* columns, std::string* error) {
@@ -251,51 +303,41 @@ bool ParseBenchLog(const std::string& text, const std::string& fileName,
         return false;
       }
     }
-    if (!log->Time.empty()) {
-      const double last = log->Time.back();
-      const std::string before = "the time " + ShortNumber(last) + " s of line " +
-                                 std::to_string(log->LineNo.back());
-      if (value[kTime] < last) {
-        *error = where + "time " + ShortNumber(value[kTime]) + " s lies before " + before;
-        return false;
-      }
-      if (value[kTime] == last) {
-        *error = where + "time " + ShortNumber(value[kTime]) + " s repeats " + before;
-        return false;
-      }
-      if (value[kTime] - last > kBenchLogMaxGap) {
-        *error = where + "a gap of " + ShortNumber(value[kTime] - last) + " s after " + before +
-                 "; the log needs a sample at least every " + ShortNumber(kBenchLogMaxGap) + " s";
-        return false;
-      }
+    if (!AddSample(log, value[kTime], value[kSpeed], value[kTorque], lineNo, "line", where,
+                   error)) {
+      return false;
     }
-    log->Time.push_back(value[kTime]);
-    log->Speed.push_back(value[kSpeed]);
-    log->Torque.push_back(value[kTorque]);
-    log->LineNo.push_back(lineNo);
   }
   if (!haveHeader) {
     *error = fileName + ": holds no header line; a bench log starts with a line naming its "
                         "columns (time_s,speed_rpm,torque_nm)";
     return false;
   }
-  if (log->Time.size() < kBenchLogMinPoints) {
-    *error = fileName + ": holds " + std::to_string(log->Time.size()) +
-             (log->Time.size() == 1 ? " sample" : " samples") + "; at least " +
-             std::to_string(kBenchLogMinPoints) + " are needed";
-    return false;
+  return FinishLog(log, error);
+}
+
+bool BenchLogOfArrays(const std::string& name, const double* time, const double* speed,
+                      const double* torque, size_t count, stBenchLog* log, std::string* error) {
+  *log = stBenchLog();
+  log->FileName = name;
+  log->TimeColumn = "time";
+  log->SpeedColumn = "speed";
+  log->TorqueColumn = "torque";
+  for (size_t i = 0; i < count; ++i) {
+    const std::string where = name + ": point " + std::to_string(i) + ": ";
+    const double value[3] = {time[i], speed[i], torque[i]};
+    for (int q = 0; q < 3; ++q) {
+      if (!std::isfinite(value[q])) {
+        *error = where + kWhat[q] + " " + ShortNumber(value[q]) + " is not a finite number";
+        return false;
+      }
+    }
+    if (!AddSample(log, time[i], speed[i], torque[i], static_cast<int>(i), "point", where,
+                   error)) {
+      return false;
+    }
   }
-  std::vector<double> steps;
-  steps.reserve(log->Time.size() - 1);
-  for (size_t i = 1; i < log->Time.size(); ++i) steps.push_back(log->Time[i] - log->Time[i - 1]);
-  std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-  log->MedianStep = steps[steps.size() / 2];
-  if (log->MedianStep > 1 + 1e-9) {
-    *error = fileName + ": the usual step between samples is " + ShortNumber(log->MedianStep) +
-             " s (the median); a bench log needs 1 s or less, a rate of 1 Hz or more";
-    return false;
-  }
-  return true;
+  return FinishLog(log, error);
 }
 
 bool ReadBenchLog(const std::string& fileName, const stBenchColumns& columns, stBenchLog* log,

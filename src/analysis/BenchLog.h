@@ -30,7 +30,7 @@ struct stBenchLog {
   std::vector<double> Time;    // s, strictly increasing
   std::vector<double> Speed;   // rpm
   std::vector<double> Torque;  // N·m
-  std::vector<int> LineNo;     // the line of each sample in the file
+  std::vector<int> LineNo;     // the line of each sample in the file (its index for arrays)
   std::string TimeColumn, SpeedColumn, TorqueColumn;  // the header's names
   double MedianStep = 0;       // s, the usual step between samples
 };
@@ -48,6 +48,13 @@ bool ParseBenchColumns(const std::string& text, stBenchColumns* columns, std::st
 // kBenchLogMinPoints samples or its median step is above 1 s.
 bool ParseBenchLog(const std::string& text, const std::string& fileName,
                    const stBenchColumns& columns, stBenchLog* log, std::string* error);
+
+// A bench log given as arrays of count samples (the Python module): name
+// names it in messages, a sample by its index ("NAME: point 12: "). The
+// checks of ParseBenchLog on the times and the count, and every value must
+// be a finite number.
+bool BenchLogOfArrays(const std::string& name, const double* time, const double* speed,
+                      const double* torque, size_t count, stBenchLog* log, std::string* error);
 
 // The same for a file on disk.
 bool ReadBenchLog(const std::string& fileName, const stBenchColumns& columns, stBenchLog* log,

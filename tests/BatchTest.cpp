@@ -188,6 +188,21 @@ TEST(Batch, SameSummaryForAnyThreadsAndSlicesMakeTheWhole) {
   for (size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(pieces[i], whole[i + 1]);
 }
 
+// The fleet example's summary, byte for byte as the batch wrote it when
+// its statistics were read back from printed lines (tests/data/golden/,
+// written then), with the default ramp limits and with limits that the
+// example's ramps exceed.
+TEST(Batch, FleetExampleSummaryAsBefore) {
+  const std::string root = CONVERTD_SOURCE_DIR;
+  testutil::RunResult plain = RunConvertD(root, {"--batch", "examples/jobs.csv"});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out, ReadSourceFile("tests/data/golden/jobs.summary.csv"));
+  testutil::RunResult ramps = RunConvertD(
+      root, {"--batch", "examples/jobs.csv", "-j", "2", "--max-dn", "300", "--max-dt", "300"});
+  EXPECT_EQ(ramps.status, 0) << ramps.err;
+  EXPECT_EQ(ramps.out, ReadSourceFile("tests/data/golden/jobs.ramps.summary.csv"));
+}
+
 TEST(Batch, ExitStatusOfTheBatchItself) {
   Fleet f;
   f.dir.Write("in/good.csv", "name,pattern,vehicle,curve\nurban,urban.ptn,truck.veh,truck.trq\n");

@@ -36,12 +36,21 @@ PyObject* CalculationErrorType = nullptr;
   throw py::error_already_set();
 }
 
+// The vehicle and curve files named by the conversions of this process,
+// each read once while it does not change (input/InputCache.h). Never
+// destroyed: a thread may still convert while the interpreter exits.
+TInputCache& ProcessInputs() {
+  static TInputCache* inputs = new TInputCache;
+  return *inputs;
+}
+
 TResultObject Run(stConversionJob job, bool recover, bool strict,
                   TCycleFormat format = kCycleAuto) {
   stConversionOptions options;
   options.Recover = recover;
   options.Strict = strict;
   options.PatternFormat = format;
+  options.InputCache = &ProcessInputs();
   stConversionResult result;
   {
     py::gil_scoped_release unlocked;

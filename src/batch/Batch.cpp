@@ -113,6 +113,7 @@ class TBatch {
   size_t failed_ = 0;
   std::map<size_t, std::pair<std::string, bool>> waiting_;  // rows done ahead of next_
   std::unordered_set<std::string> names_;                   // result files taken (--out)
+  TInputCache inputs_;  // the vehicle and curve files, each read once
   TSummary summary_;
   TBatchProgress* progress_ = nullptr;
 };
@@ -173,6 +174,7 @@ std::string TBatch::Convert(const stBatchJob& job, bool& failed) {
   options.KeepConsole = false;
   options.Check = true;
   options.Limits = options_.Limits;
+  options.InputCache = &inputs_;
   stConversionResult result = ::Convert(std::move(input), options);
   if (!result.Ok()) return Row(job, result.Error, nullptr, nullptr);
   failed = false;

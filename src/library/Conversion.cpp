@@ -36,6 +36,7 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
   proc.Inputs.Pattern = std::move(job.Pattern);
   proc.Inputs.Vehicle = std::move(job.Vehicle);
   proc.Inputs.Curve = std::move(job.Curve);
+  proc.Inputs.Cache = options.InputCache;
   proc.ResultTargets.File = !options.ResultFile.empty();
   if (options.KeepText) proc.ResultTargets.Text = &result.Text;
   const bool statistics = options.Statistics || options.Check;

@@ -172,7 +172,7 @@ std::string TBatch::Convert(const stBatchJob& job, bool& failed) {
   options.KeepText = false;
   options.KeepRows = false;
   options.KeepConsole = false;
-  options.Check = true;
+  options.CheckVerdict = true;  // the summary shows the verdict alone
   options.Limits = options_.Limits;
   options.InputCache = &inputs_;
   stConversionResult result = ::Convert(std::move(input), options);

@@ -12,37 +12,54 @@ namespace {
 
 // Wide enough for any finite double in fixed notation with six decimals.
 const size_t kNumberBuffer = 400;
+// Integers up to this are exact doubles.
+const long long kExactInteger = 1LL << 53;
 
-void AppendFixed(double value, int precision, std::string& out) {
+// The text of digits (FixedDigits) with decimals of them after the point,
+// and a minus sign when negative.
+void AppendDigits(long long digits, int decimals, bool negative, std::string& out) {
+  char buf[32];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  for (int i = 0; i < decimals; ++i, digits /= 10) *--p = static_cast<char>('0' + digits % 10);
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits > 0);
+  if (negative) *--p = '-';
+  out.append(p, static_cast<size_t>(end - p));
+}
+
+// "%.<decimals>f" of value: from its digits, or where they do not fit a
+// long long from to_chars.
+void AppendFixed(double value, int decimals, std::string& out) {
+  long long digits = 0;
+  if (FixedDigits(value, decimals, &digits)) {
+    AppendDigits(digits, decimals, std::signbit(value), out);
+    return;
+  }
   char buf[kNumberBuffer];
   std::to_chars_result r =
-      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
-  out.append(buf, r.ptr);
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 void AppendInt(int value, std::string& out) {
   char buf[16];
   std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, r.ptr);
+  out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
-}  // namespace
-
-void AppendTwoStage(double value, std::string& out) {
-  char buf[kNumberBuffer];
-  std::to_chars_result r =
-      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
-  double shortened = 0;
-  std::from_chars(buf, r.ptr - 1, shortened, std::chars_format::fixed);
-  AppendFixed(shortened, 1, out);
+// The two-stage rounding's printed value of |value| in tenths, told
+// without printing it: "%f", the sixth decimal dropped, the text read back
+// (its five decimals over 10^5, the double nearest them), "%.1f". False
+// where the digits do not fit an exact double.
+bool TwoStageTenths(double value, long long* tenths) {
+  long long micro = 0;
+  return FixedDigits(value, 6, &micro) && micro / 10 <= kExactInteger &&
+         FixedDigits(static_cast<double>(micro / 10) / 1e5, 1, tenths);
 }
-
-void AppendFixed2(double value, std::string& out) { AppendFixed(value, 2, out); }
-
-namespace {
-
-// Integers up to this are exact doubles.
-const long long kExactInteger = 1LL << 53;
 
 // The double a text of digits over scale (a power of ten) with the sign of
 // value reads back as: an exact integer divided by an exact power of ten
@@ -59,6 +76,22 @@ double ReadBack(const std::string& text) {
 
 }  // namespace
 
+void AppendTwoStage(double value, std::string& out) {
+  long long tenths = 0;
+  if (TwoStageTenths(value, &tenths)) {
+    AppendDigits(tenths, 1, std::signbit(value), out);
+    return;
+  }
+  char buf[kNumberBuffer];
+  std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+  double shortened = 0;
+  std::from_chars(buf, r.ptr - 1, shortened, std::chars_format::fixed);
+  AppendFixed(shortened, 1, out);
+}
+
+void AppendFixed2(double value, std::string& out) { AppendFixed(value, 2, out); }
+
 double Fixed2Value(double value) {
   long long cents = 0;
   if (FixedDigits(value, 2, &cents) && cents <= kExactInteger) return Printed(cents, 100, value);
@@ -68,12 +101,8 @@ double Fixed2Value(double value) {
 }
 
 double TwoStageValue(double value) {
-  // "%f", the sixth decimal dropped, read back (five decimals), "%.1f".
-  long long micro = 0, tenths = 0;
-  if (FixedDigits(value, 6, &micro) && micro / 10 <= kExactInteger &&
-      FixedDigits(Printed(micro / 10, 1e5, value), 1, &tenths)) {
-    return Printed(tenths, 10, value);
-  }
+  long long tenths = 0;
+  if (TwoStageTenths(value, &tenths) && tenths <= kExactInteger) return Printed(tenths, 10, value);
   std::string text;
   AppendTwoStage(value, text);
   return ReadBack(text);

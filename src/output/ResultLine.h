@@ -1,6 +1,7 @@
-// Formatting of the result file's lines. The numbers are written with
-// std::to_chars, which rounds exactly as printf does ("%d", "%.2f", "%f",
-// "%.1f") without its format parsing.
+// Formatting of the result file's lines. The numbers are written as printf
+// rounds them ("%d", "%.2f", "%f", "%.1f"), from the digits of the printed
+// value (FixedDigits of base/Format.h), and with std::to_chars, which rounds
+// alike, where those do not fit a long long.
 #ifndef CONVERTD_OUTPUT_RESULTLINE_H_
 #define CONVERTD_OUTPUT_RESULTLINE_H_
 

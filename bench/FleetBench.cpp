@@ -84,17 +84,30 @@ size_t CountLines(const std::string& text) {
 }
 
 struct Timing {
-  std::vector<double> seconds;
+  std::vector<double> seconds, cpu;
   long rssKb = 0;
 };
 
 void Print(const char* what, const Timing& t, double records, long conversions) {
   const double med = Median(t.seconds);
-  std::printf("  %-30s median %7.3f s (min %.3f, max %.3f)  %6.0f ns/record", what, med,
+  std::printf("  %-26s median %7.3f s (min %.3f, max %.3f)  %5.0f ns/record", what, med,
               *std::min_element(t.seconds.begin(), t.seconds.end()),
               *std::max_element(t.seconds.begin(), t.seconds.end()), med / records * 1e9);
-  if (conversions > 0) std::printf("  %6.0f conversions/s", conversions / med);
-  std::printf("  %6ld KiB\n", t.rssKb);
+  if (conversions > 0) std::printf("  %5.0f conversions/s", conversions / med);
+  std::printf("  CPU %5.0f ns/record  %5ld KiB\n", Median(t.cpu) / records * 1e9, t.rssKb);
+}
+
+// The 1, 5 and 15 minute load averages, as /proc/loadavg gives them.
+std::string LoadAverage() {
+  std::string text;
+  FILE* f = std::fopen("/proc/loadavg", "r");
+  if (f == nullptr) return "unknown";
+  char buf[64] = "";
+  if (std::fgets(buf, sizeof buf, f) != nullptr) text = buf;
+  std::fclose(f);
+  size_t third = 0;
+  for (int i = 0; i < 3 && third != std::string::npos; ++i) third = text.find(' ', third + 1);
+  return text.substr(0, third);
 }
 
 }  // namespace
@@ -169,6 +182,7 @@ int main(int argc, char** argv) {
       RunStats r = Run(argv, dir, "/dev/null", "/dev/null");
       if (r.status != 0) Fail("a timed run failed");
       t.seconds.push_back(r.seconds);
+      t.cpu.push_back(r.cpuSeconds);
       t.rssKb = std::max(t.rssKb, r.maxRssKb);
     };
     timed(single, longDir, tLong);
@@ -192,6 +206,12 @@ int main(int argc, char** argv) {
   const double speedup = Median(t1.seconds) / Median(t2.seconds);
   const double rate = o.jobs / Median(t2.seconds);
   const double minutes = kMillion / rate / 60;
+  // On a shared machine other processes stretch the wall times unevenly;
+  // the CPU times show the work alone.
+  const double cpuPerRecord =
+      (Median(t1.cpu) / batchRecords) / (Median(tLong.cpu) / o.longPoints);
+  std::printf("  load average at the end %s; per record by CPU time, batch job / long run %.2f\n",
+              LoadAverage().c_str(), cpuPerRecord);
   std::printf("targets:\n");
   std::printf("  batch job / long run, per record  %5.2f  (at most %.1f)   %s\n", perRecord,
               kMaxBatchPerRecord, perRecord <= kMaxBatchPerRecord ? "met" : "NOT met");

@@ -75,7 +75,8 @@ TEST(StrToValue, PlainDecimalsReadAsFromCharsReadsThem) {
     const int point = percent(rng) < 80 ? percent(rng) % (digits + 1) : -1;
     for (int d = 0; d < digits; ++d) {
       if (d == point) text += '.';
-      text += static_cast<char>('0' + (d == 0 && percent(rng) < 70 ? 1 + digit(rng) % 9 : digit(rng)));
+      const bool leading = d == 0 && percent(rng) < 70;  // else leading zeros too
+      text += static_cast<char>('0' + (leading ? 1 + digit(rng) % 9 : digit(rng)));
     }
     double expected = 0;
     const char* first = text.data() + (text[0] == '-' ? 1 : 0);

@@ -80,7 +80,8 @@ TEST(InputCache, EveryJobShowsTheWarningsAsIfItReadTheFileItself) {
   dir.Write("warned.trq", kWarnedCurve);
   TInputCache cache;
   for (bool strict : {false, true}) {
-    const stConversionResult alone = Converted(Job(dir, "warned.veh", "warned.trq"), nullptr, strict);
+    const stConversionResult alone =
+        Converted(Job(dir, "warned.veh", "warned.trq"), nullptr, strict);
     // What the files give is known, so that the comparison means something.
     ASSERT_GE(alone.InputWarnings.size(), 6u) << alone.Stderr;
     EXPECT_NE(alone.Stderr.find("warned.veh: ... and 2 more lines like this (decimal comma)"),

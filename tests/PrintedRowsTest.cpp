@@ -246,7 +246,8 @@ TEST(PrintedRows, GiveTheStatisticsAndCheckOfTheLinesReadBack) {
     EXPECT_EQ(r.Check.Status, check.Status) << what;
     // The verdict alone, as the batch summary takes it, with limits that
     // the ramps of some exceed.
-    for (const stBenchLimits& l : {stBenchLimits(), stBenchLimits{300, 300}, stBenchLimits{120, 2000}}) {
+    for (const stBenchLimits& l :
+         {stBenchLimits(), stBenchLimits{300, 300}, stBenchLimits{120, 2000}}) {
       EXPECT_EQ(BenchCheckStatus(r.Rows, vehicle, curve, r.Stats, l),
                 CheckForBench(readBack, vehicle, curve, stats, l).Status)
           << what << " " << l.MaxDnPerS << " " << l.MaxDtPerS;

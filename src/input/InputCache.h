@@ -15,6 +15,7 @@
 #define CONVERTD_INPUT_INPUTCACHE_H_
 
 #include <sys/types.h>
+#include <time.h>
 
 #include <map>
 #include <memory>

@@ -5,7 +5,9 @@
 namespace {
 
 // The columns end at a tab or line feed, and where blankEnds at a blank.
-bool Delimiter(char c, bool blankEnds) { return c == '\t' || c == '\n' || (blankEnds && c == ' '); }
+bool Delimiter(char c, bool blankEnds) {
+  return c == '\t' || c == '\n' || (blankEnds && c == ' ');
+}
 
 // The next token of line from pos, as strtok would give it: leading
 // delimiters are skipped, the token ends at the next delimiter, and the

@@ -73,6 +73,8 @@ RunStats Run(const std::vector<std::string>& argv, const std::string& dir,
   rusage usage;
   if (wait4(pid, &status, 0, &usage) != pid) Fail(std::string("wait4: ") + std::strerror(errno));
   stats.seconds = Now() - start;
+  stats.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 +
+                     usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
   stats.maxRssKb = usage.ru_maxrss;
   stats.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return stats;

@@ -14,6 +14,7 @@
 
 struct RunStats {
   double seconds = 0;  // wall
+  double cpuSeconds = 0;  // user and system, of the child and what it waited for
   long maxRssKb = 0;
   int status = -1;
 };

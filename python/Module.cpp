@@ -40,6 +40,14 @@ PyObject* CalculationErrorType = nullptr;
   throw py::error_already_set();
 }
 
+// The vehicle and curve files named by the conversions of this process,
+// each read once while it does not change (input/InputCache.h). Never
+// destroyed: a thread may still convert while the interpreter exits.
+TInputCache& ProcessInputs() {
+  static TInputCache* inputs = new TInputCache;
+  return *inputs;
+}
+
 // Converts the job. The readers' warnings become Python warnings, also of
 // a job that then fails; under strict they are the failure itself
 // (InputError with the first of them), as a single run prints them as
@@ -53,6 +61,7 @@ TResultObject Run(stConversionJob job, py::handle recover, py::handle strict,
   options.Strict = FlagArgument(strict, "strict");
   options.NoGrade = noGrade;
   options.PatternFormat = format;
+  options.InputCache = &ProcessInputs();
   stConversionResult result;
   {
     py::gil_scoped_release unlocked;

@@ -261,6 +261,52 @@ TEST(Batch, SameSummaryForAnyThreadsAndSlicesMakeTheWhole) {
   for (size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(pieces[i], whole[i + 1]);
 }
 
+// The fleet example's summary, byte for byte as the batch wrote it when
+// its statistics were read back from printed lines (tests/data/golden/,
+// written then, and written again only to add the warnings column and the
+// road's columns, every other field as it was), with the default ramp
+// limits and with limits that the example's ramps exceed.
+TEST(Batch, FleetExampleSummaryAsBefore) {
+  const std::string root = CONVERTD_SOURCE_DIR;
+  testutil::RunResult plain = RunConvertD(root, {"--batch", "examples/jobs.csv"});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out, ReadSourceFile("tests/data/golden/jobs.summary.csv"));
+  testutil::RunResult ramps = RunConvertD(
+      root, {"--batch", "examples/jobs.csv", "-j", "2", "--max-dn", "300", "--max-dt", "300"});
+  EXPECT_EQ(ramps.status, 0) << ramps.err;
+  EXPECT_EQ(ramps.out, ReadSourceFile("tests/data/golden/jobs.ramps.summary.csv"));
+}
+
+// A vehicle file with a warning, named by several jobs, is read once for
+// all of them, and --strict still fails every one of them with it.
+TEST(Batch, StrictFailsEveryJobOfAWarnedFile) {
+  Fleet f;
+  std::string warned = kTruckVehicle;
+  warned.replace(warned.find("3.20"), 4, "3,20");
+  f.dir.Write("in/warned.veh", warned);
+  f.dir.Write("in/warned.csv",
+              "name,pattern,vehicle,curve\n"
+              "a,short.ptn,warned.veh,truck.trq\n"
+              "b,short.ptn,truck.veh,truck.trq\n"
+              "c,urban.ptn,warned.veh,truck.trq\n"
+              "d,short.ptn,warned.veh,truck.trq\n");
+  const std::string warning =
+      "in/warned.veh: line 4: height \"3,20\" is read as 3: a comma or blank ends the value; "
+      "write a decimal point (3.20)";
+  testutil::RunResult strict =
+      RunConvertD(f.dir.path(), {"--batch", "in/warned.csv", "-j", "2", "--strict"});
+  EXPECT_EQ(strict.status, 1);
+  std::vector<std::vector<std::string>> rows = Records(strict.out);
+  ASSERT_EQ(rows.size(), 5u) << strict.out;
+  for (size_t i : {1, 3, 4}) {
+    EXPECT_EQ(rows[i][2], "error") << i;
+    EXPECT_EQ(rows[i][3], warning) << i;
+  }
+  EXPECT_EQ(rows[2][2], "ok");
+  testutil::RunResult plain = RunConvertD(f.dir.path(), {"--batch", "in/warned.csv", "-j", "2"});
+  EXPECT_EQ(plain.status, 0) << plain.out;
+}
+
 TEST(Batch, ExitStatusOfTheBatchItself) {
   Fleet f;
   f.dir.Write("in/good.csv", "name,pattern,vehicle,curve\nurban,urban.ptn,truck.veh,truck.trq\n");

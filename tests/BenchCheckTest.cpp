@@ -6,9 +6,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 
 #include "TestUtil.h"
 #include "analysis/BenchCheck.h"
+#include "report/ResultData.h"
+#include "report/TraceTimes.h"
 #include "report/VehicleData.h"
 
 namespace {
@@ -51,10 +54,14 @@ const stCheckLine& Find(const stBenchCheck& check, const std::string& key) {
   return none;
 }
 
+// The check of rows; the verdict alone (the batch summary's) is checked to
+// be the whole check's every time.
 stBenchCheck Check(const std::vector<stResultRow>& rows, stBenchLimits limits = stBenchLimits()) {
   const stReportVehicle v = Truck();
-  return CheckForBench(rows, v.Vehicle, v.Curve,
-                       ComputeStatistics(rows, v.Vehicle.GearNum, v.Vehicle.Nex), limits);
+  const stReportStats stats = ComputeStatistics(rows, v.Vehicle.GearNum, v.Vehicle.Nex);
+  stBenchCheck check = CheckForBench(rows, v.Vehicle, v.Curve, stats, limits);
+  EXPECT_EQ(BenchCheckStatus(rows, v.Vehicle, v.Curve, stats, limits), check.Status);
+  return check;
 }
 
 TEST(BenchCheck, TimeGridNamesRepeatedSecondsAndGaps) {
@@ -201,6 +208,56 @@ TEST(BenchCheck, FarBehindAndTheCountsForTheBench) {
     if (line.Key == "cycle_work" || line.Key.find("_points") != std::string::npos) {
       EXPECT_EQ(line.Status, kCheckOk) << line.Key;
       EXPECT_FALSE(line.HasLimit) << line.Key;
+    }
+  }
+}
+
+// The verdict alone against the whole check on random rows with every kind
+// of finding, alone and together, and on the fixtures of tests/data/check.
+TEST(BenchCheck, StatusAloneIsTheWholeChecksVerdict) {
+  std::mt19937 rng(26);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::uniform_real_distribution<double> engine(560, 2760);
+  std::uniform_real_distribution<double> torque(0, 300);
+  std::uniform_real_distribution<double> high(250, 720);
+  const stBenchLimits limits[] = {{}, {300, 300}, {120, 2000}, {2000, 60}};
+  size_t seen[3] = {0, 0, 0};
+  for (int n = 0; n < 3000; ++n) {
+    // How often each finding comes up in this set of rows.
+    const int odd = percent(rng) / 10;
+    std::vector<stResultRow> rows;
+    int t = 0;
+    const int count = 2 + percent(rng) % 30;
+    for (int i = 0; i < count; ++i) {
+      char te[16];
+      std::snprintf(te, sizeof te, "%.1f", percent(rng) < odd / 2 ? high(rng) : torque(rng));
+      const bool behind = odd > 6 && i > 2 && i < 20;
+      stResultRow r = Row(t, std::round(engine(rng) * 10) / 10,
+                          percent(rng) < odd ? "M" : te, percent(rng) < 2 * odd ? 0 : 3, 40,
+                          behind ? 28 : 40);
+      if (r.Ne < 600 && percent(rng) >= odd) r.Ne = 600;  // below Nidle now and then
+      if (r.Ne > 2700 && percent(rng) >= odd / 2) r.Ne = 2700;  // above Nex now and then
+      rows.push_back(r);
+      t += percent(rng) < odd ? percent(rng) % 3 : 1;
+    }
+    for (const stBenchLimits& l : limits) seen[Check(rows, l).Status]++;
+  }
+  // Every verdict came up often.
+  for (size_t count : seen) EXPECT_GT(count, 500u) << seen[0] << " " << seen[1] << " " << seen[2];
+
+  const std::string data = std::string(CONVERTD_SOURCE_DIR) + "/tests/data/check/";
+  for (const char* fixture : {"clean", "ramps", "overspeed", "torque", "tractor12"}) {
+    stReportVehicle v;
+    std::vector<stResultRow> rows;
+    std::string error;
+    ASSERT_TRUE(ReadReportVehicle(data + fixture, v, error)) << error;
+    ASSERT_TRUE(ReadResultFile(data + fixture + "/result.txt", rows, error)) << error;
+    ASSERT_TRUE(TraceTimesFromPattern(data + fixture + "/pattern.ptn", rows, error)) << error;
+    const stReportStats stats = ComputeStatistics(rows, v.Vehicle.GearNum, v.Vehicle.Nex);
+    for (const stBenchLimits& l : limits) {
+      EXPECT_EQ(BenchCheckStatus(rows, v.Vehicle, v.Curve, stats, l),
+                CheckForBench(rows, v.Vehicle, v.Curve, stats, l).Status)
+          << fixture << " " << l.MaxDnPerS << " " << l.MaxDtPerS;
     }
   }
 }

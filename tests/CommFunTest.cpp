@@ -1,7 +1,11 @@
 // Trimming, number conversion and the missing-file message.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
 
 #include "TestUtil.h"
 #include "input/CommFun.h"
@@ -56,6 +60,31 @@ TEST(StrToValue, DecimalGrammarOnly) {
   EXPECT_TRUE(std::isinf(f.StrToValue("-1e999")));
   EXPECT_EQ(f.StrToValue("1e-999"), 0);
   EXPECT_EQ(f.StrToValue("0.1"), 0.1);  // correctly rounded
+}
+
+// Plain decimal numbers of up to 15 digits are read without from_chars:
+// the same double to the bit as from_chars reads, on both sides of that
+// length, with and without sign, leading zeros and decimals.
+TEST(StrToValue, PlainDecimalsReadAsFromCharsReadsThem) {
+  TCommFun f;
+  std::mt19937_64 rng(15);
+  std::uniform_int_distribution<int> length(1, 18), digit(0, 9), percent(0, 99);
+  for (int i = 0; i < 300000; ++i) {
+    std::string text = percent(rng) < 20 ? "-" : "";
+    const int digits = length(rng);
+    const int point = percent(rng) < 80 ? percent(rng) % (digits + 1) : -1;
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      const bool leading = d == 0 && percent(rng) < 70;  // else leading zeros too
+      text += static_cast<char>('0' + (leading ? 1 + digit(rng) % 9 : digit(rng)));
+    }
+    double expected = 0;
+    const char* first = text.data() + (text[0] == '-' ? 1 : 0);
+    std::from_chars(first, text.data() + text.size(), expected);
+    if (text[0] == '-') expected = -expected;
+    const double got = f.StrToValue(text);
+    ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+  }
 }
 
 TEST(StrToInt, WholePartSaturating) {

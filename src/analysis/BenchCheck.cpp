@@ -98,6 +98,11 @@ stCheckLine SpeedAboveNex(const std::vector<stResultRow>& rows, const stVehicle&
   return line;
 }
 
+// In gear with the engine below idle.
+bool BelowNidleInGear(const stResultRow& r, const stVehicle& v) {
+  return r.Gear > 0 && r.Ne < v.Nidle;
+}
+
 stCheckLine SpeedBelowNidle(const std::vector<stResultRow>& rows, const stVehicle& v) {
   stCheckLine line = Line("speed_below_nidle", "engine speed below Nidle in gear");
   SetLimit(line, v.Nidle, "Nidle " + Format("%g", v.Nidle) + " rpm");
@@ -106,7 +111,7 @@ stCheckLine SpeedBelowNidle(const std::vector<stResultRow>& rows, const stVehicl
   std::vector<std::pair<int, int>> runs;
   bool inRun = false;
   for (const stResultRow& r : rows) {
-    const bool under = r.Gear > 0 && r.Ne < v.Nidle;
+    const bool under = BelowNidleInGear(r, v);
     if (under) {
       ++below;
       if (inRun) {
@@ -183,6 +188,16 @@ double FullLoadNear(const stCurve& c, double ne) {
   return full;
 }
 
+// A torque above the full-load torque at its engine speed by more than the
+// printing of both can explain. The full load at the lower end of the
+// engine speed's interval is one of the values FullLoadNear takes the
+// largest of: a torque not above it (most lines) is not above that either.
+bool AboveFullLoad(const stResultRow& r, const stCurve& curve) {
+  if (r.TeNegative) return false;
+  if (r.Te <= curve.FullLoad(r.Ne - kTenthSlack) + kTenthSlack) return false;
+  return r.Te > FullLoadNear(curve, r.Ne) + kTenthSlack;
+}
+
 stCheckLine TorqueAboveFullLoad(const std::vector<stResultRow>& rows, const stCurve& curve) {
   stCheckLine line = Line("torque_above_full_load", "torque above full load");
   SetLimit(line, 0, "the full-load torque at the engine speed (print rounding allowed)");
@@ -204,7 +219,7 @@ stCheckLine TorqueAboveFullLoad(const std::vector<stResultRow>& rows, const stCu
       worst = &r;
       worstExcess = excess;
     }
-    const bool over = r.Te > FullLoadNear(curve, r.Ne) + kTenthSlack;
+    const bool over = AboveFullLoad(r, curve);
     if (over) {
       ++above;
       if (inRun) {
@@ -301,6 +316,16 @@ std::string TraceTime(double t) {
   return text + " s";
 }
 
+// The change per second of value from line a to the next line b, over
+// their step of trace time; false when they are no step of time.
+bool RampRate(const stResultRow& a, const stResultRow& b, double (*value)(const stResultRow&),
+              double& rate) {
+  const double step = b.Seconds - a.Seconds;
+  if (!(step > 0)) return false;
+  rate = std::fabs(value(b) - value(a)) / step;
+  return true;
+}
+
 // The largest change per second of value between consecutive lines, over
 // their step of trace time, against limit.
 stCheckLine Ramp(const std::vector<stResultRow>& rows, const char* key, const char* title,
@@ -312,9 +337,8 @@ stCheckLine Ramp(const std::vector<stResultRow>& rows, const char* key, const ch
   double largest = 0;
   size_t at = 0, over = 0;
   for (size_t i = 1; i < rows.size(); ++i) {
-    const double step = rows[i].Seconds - rows[i - 1].Seconds;
-    if (!(step > 0)) continue;
-    const double rate = std::fabs(value(rows[i]) - value(rows[i - 1])) / step;
+    double rate;
+    if (!RampRate(rows[i - 1], rows[i], value, rate)) continue;
     if (rate > limit) ++over;
     if (at == 0 || rate > largest) {
       largest = rate;
@@ -443,6 +467,33 @@ stBenchCheck CheckForBench(const std::vector<stResultRow>& rows, const stVehicle
                          "at T_norm of 99.5 % or more", AtFullLoad));
   for (const stCheckLine& line : lines) check.Status = std::max(check.Status, line.Status);
   return check;
+}
+
+TCheckStatus BenchCheckStatus(const std::vector<stResultRow>& rows, const stVehicle& vehicle,
+                              const stCurve& curve, const stReportStats& stats,
+                              const stBenchLimits& limits) {
+  if (rows.empty()) return kCheckOk;
+  // The errors: above Nex, above full load.
+  if (!stats.Overspeed.empty()) return kCheckError;
+  for (const stResultRow& r : rows) {
+    if (AboveFullLoad(r, curve)) return kCheckError;
+  }
+  // The warnings: far behind, below Nidle in gear, off the time grid, a
+  // ramp above its limit.
+  if (!stats.Stretches.empty()) return kCheckWarn;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (BelowNidleInGear(rows[i], vehicle)) return kCheckWarn;
+    if (i == 0) continue;
+    if (rows[i].Time - rows[i - 1].Time != 1) return kCheckWarn;
+    double rate;
+    if (RampRate(rows[i - 1], rows[i], EngineSpeedOf, rate) && rate > limits.MaxDnPerS) {
+      return kCheckWarn;
+    }
+    if (RampRate(rows[i - 1], rows[i], TorqueOf, rate) && rate > limits.MaxDtPerS) {
+      return kCheckWarn;
+    }
+  }
+  return kCheckOk;
 }
 
 std::vector<std::string> BenchCheckText(const stBenchCheck& check) {

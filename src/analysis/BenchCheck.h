@@ -88,6 +88,14 @@ stBenchCheck CheckForBench(const std::vector<stResultRow>& rows, const stVehicle
                            const stCurve& curve, const stReportStats& stats,
                            const stBenchLimits& limits);
 
+// The verdict of CheckForBench on the same arguments, its Status, told
+// without the lines, their texts and the counts of the checks that cannot
+// fail: what the batch summary shows of the check. It stops at the first
+// line that decides it.
+TCheckStatus BenchCheckStatus(const std::vector<stResultRow>& rows, const stVehicle& vehicle,
+                              const stCurve& curve, const stReportStats& stats,
+                              const stBenchLimits& limits);
+
 // The lines as console text, one per check without line ends: the status,
 // the title, the value and where, and the limit, aligned.
 std::vector<std::string> BenchCheckText(const stBenchCheck& check);

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "base/Format.h"
-#include "output/ResultLine.h"
 
 namespace {
 
@@ -19,19 +18,12 @@ long long SpeedCents(double kmh) {
   // goes that fast, and the nearest whole number is as good. Larger values
   // (a pattern may ask for any finite speed) saturate well inside the range,
   // so that the difference of two of them cannot overflow either.
-  if (!(std::fabs(kmh) < 1e15)) {
+  long long cents = 0;
+  if (!(std::fabs(kmh) < 1e15) || !FixedDigits(kmh, 2, &cents)) {
     if (std::isnan(kmh)) return 0;
     return std::llround(std::fmax(-kCentsLimit, std::fmin(kCentsLimit, kmh * 100)));
   }
-  std::string text;
-  AppendFixed2(kmh, text);
-  long long cents = 0;
-  bool negative = false;
-  for (char c : text) {
-    if (c == '-') negative = true;
-    if (c >= '0' && c <= '9') cents = cents * 10 + (c - '0');
-  }
-  return negative ? -cents : cents;
+  return std::signbit(kmh) ? -cents : cents;
 }
 
 bool WithinGap(double vtarget, double vreal) {

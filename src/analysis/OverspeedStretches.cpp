@@ -1,16 +1,9 @@
 // Detection of the stretches where the engine runs above Nex.
 #include "analysis/OverspeedStretches.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "output/ResultLine.h"
 
-double PrintedEngineSpeed(double ne) {
-  std::string text;
-  AppendTwoStage(ne, text);
-  return std::strtod(text.c_str(), nullptr);
-}
+double PrintedEngineSpeed(double ne) { return TwoStageValue(ne); }
 
 std::vector<stOverspeedStretch> FindOverspeedStretches(const std::vector<stFollowPoint>& points,
                                                        double nex) {

@@ -30,6 +30,7 @@ std::string Format(const char* format, va_list args) {
 }  // namespace
 
 void TConsole::Printf(const char* format, ...) {
+  if (!KeepsOut()) return;
   va_list args;
   va_start(args, format);
   std::string text = Format(format, args);

@@ -26,6 +26,10 @@ class TConsole {
   // without the line end.
   virtual void ErrLine(std::string_view line) = 0;
 
+  // False for a console that drops the standard-output text: there is then
+  // no need to format it (Printf does not, nor does the progress display).
+  virtual bool KeepsOut() const { return true; }
+
   // Out and ErrLine with a printf format.
   void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void Errorf(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -50,6 +54,7 @@ class TBufferConsole : public TConsole {
   explicit TBufferConsole(bool keepOut = true) : keepOut_(keepOut) {}
   void Out(std::string_view text) override;
   void ErrLine(std::string_view line) override;
+  bool KeepsOut() const override { return keepOut_; }
 
   std::string Stdout;
   std::string Stderr;

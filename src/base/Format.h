@@ -17,6 +17,14 @@ std::string ShortNumber(double value);
 // same doubles.
 std::string NumberText(double value);
 
+// The number "%.<decimals>f" prints for |value|, told without printing it:
+// the digits of the text as an integer of its last digit (12.336 with two
+// decimals prints 12.34: 1234). The text of a value with a minus sign
+// (std::signbit) has one too, also when all its digits are 0 ("-0.00").
+// decimals from 0 to 6. False when the digits would not fit a long long
+// (|value| × 10^decimals of 9e18 or more) and for infinities and NaN.
+bool FixedDigits(double value, int decimals, long long* digits);
+
 // A trace time given in tenths of a second, in seconds as "%g" prints it.
 std::string TimeText(double time10);
 

@@ -146,6 +146,7 @@ class TBatch {
   size_t failed_ = 0;
   std::map<size_t, stDone> waiting_;  // rows done ahead of next_
   std::unordered_set<std::string> names_;                   // result files taken (--out)
+  TInputCache inputs_;  // the vehicle and curve files, each read once
   TSummary summary_;
   TBatchProgress* progress_ = nullptr;
 };
@@ -213,8 +214,9 @@ TBatch::stDone TBatch::Convert(const stBatchJob& job) {
   options.KeepText = false;
   options.KeepRows = false;
   options.KeepConsole = false;
-  options.Check = true;
+  options.CheckVerdict = true;  // the summary shows the verdict alone
   options.Limits = options_.Limits;
+  options.InputCache = &inputs_;
   stConversionResult result = ::Convert(std::move(input), options);
   done.Failed = !result.Ok();
   done.Row = Row(job, result.Error, &result);

@@ -36,6 +36,7 @@
 #include "output/StretchPoints.h"
 
 class CCsvFile;
+class TInputCache;
 class TLineReader;
 class TTracePreparation;
 
@@ -53,6 +54,9 @@ struct stInputFile {
 struct stInputSources {
   bool FromNameFile = true;
   stInputFile Pattern, Vehicle, Curve;
+  // When set, the vehicle and curve files are taken as read once for many
+  // conversions (input/InputCache.h); null: read here.
+  TInputCache* Cache = nullptr;
 };
 
 // What becomes of the result lines: the result file (named by OutFileName,

@@ -11,6 +11,7 @@
 #include "input/CommFun.h"
 #include "input/CsvFile.h"
 #include "input/CyclePattern.h"
+#include "input/InputCache.h"
 #include "input/NameFile.h"
 #include "input/VehicleFile.h"
 
@@ -96,6 +97,15 @@ bool TCalculateProc::EnvRead() {
 }
 
 bool TCalculateProc::ReadVehicle(const std::string& fileName) {
+  if (Inputs.Cache != nullptr && !Inputs.Vehicle.HasText) {
+    if (auto read = Inputs.Cache->Vehicle(fileName)) {
+      read->Warnings.Replay(Warnings);
+      Vehicle = read->Value;
+      if (read->Ok) return true;
+      ReportError("%s", read->Error.c_str());
+      return false;
+    }
+  }
   std::string content, why;
   if (!InputText(Inputs.Vehicle, fileName, content, why)) {
     ReportError("%s: cannot be read: %s", fileName.c_str(), why.c_str());

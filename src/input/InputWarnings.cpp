@@ -12,10 +12,12 @@ void TInputWarnings::Reset(TConsole* console, bool strict) {
   count_ = 0;
   shown_.clear();
   kinds_.clear();
+  calls_.clear();
 }
 
 void TInputWarnings::Add(const std::string& file, int lineNo, const std::string& kind,
                          const std::string& text) {
+  if (keepCalls_) calls_.push_back(stCall{false, stInputWarning{file, lineNo, kind, text}});
   ++count_;
   stKindCount& counts = kinds_[std::make_pair(file, kind)];
   if (++counts.Seen > kShownPerKind) return;
@@ -24,6 +26,7 @@ void TInputWarnings::Add(const std::string& file, int lineNo, const std::string&
 }
 
 void TInputWarnings::EndFile(const std::string& file) {
+  if (keepCalls_) calls_.push_back(stCall{true, stInputWarning{file, 0, "", ""}});
   for (auto it = kinds_.lower_bound(std::make_pair(file, std::string()));
        it != kinds_.end() && it->first.first == file; ++it) {
     stKindCount& c = it->second;
@@ -34,6 +37,16 @@ void TInputWarnings::EndFile(const std::string& file) {
                         "... and " + std::to_string(more) + " more " +
                             (more == 1 ? "line" : "lines") + " like this (" + it->first.second +
                             ")"});
+  }
+}
+
+void TInputWarnings::Replay(TInputWarnings& to) const {
+  for (const stCall& c : calls_) {
+    if (c.EndOfFile) {
+      to.EndFile(c.Warning.File);
+    } else {
+      to.Add(c.Warning.File, c.Warning.Line, c.Warning.Kind, c.Warning.Text);
+    }
   }
 }
 

@@ -64,8 +64,22 @@ class TInputWarnings {
   // The first warning's message: the reason of a strict run's failure.
   std::string First() const { return shown_.empty() ? std::string() : shown_[0].Message(); }
 
+  // Keeps every call of Add and EndFile from now on, for Replay.
+  void KeepCalls() { keepCalls_ = true; }
+  // Makes the kept calls again on to, in order: a reading kept for many
+  // conversions (input/InputCache.h) gives each of them its warnings, shown,
+  // counted and strict as if it had read the file itself.
+  void Replay(TInputWarnings& to) const;
+
  private:
   void Show(stInputWarning warning);
+
+  struct stCall {
+    bool EndOfFile = false;  // EndFile(Warning.File), else Add(Warning...)
+    stInputWarning Warning;
+  };
+  bool keepCalls_ = false;
+  std::vector<stCall> calls_;
 
   TConsole* console_ = nullptr;
   bool strict_ = false;

@@ -6,9 +6,22 @@
 #include "context/CalculateProc.h"
 #include "input/CommFun.h"
 #include "input/CurveFile.h"
+#include "input/InputCache.h"
 #include "model/CurveLookup.h"
 
 int TCalculateProc::ReadMaxTorqueData(const std::string& fileName) {
+  if (Inputs.Cache != nullptr && !Inputs.Curve.HasText) {
+    if (auto read = Inputs.Cache->Curve(fileName)) {
+      read->Warnings.Replay(Warnings);
+      if (!read->Ok) {
+        ReportError("%s", read->Error.c_str());
+        return -1;
+      }
+      MaxTorque = read->Value;
+      MaxTorqueCursor = MaxTorque.Points.begin();
+      return 1;
+    }
+  }
   const char* file = fileName.c_str();
   std::string content, why;
   if (!InputText(Inputs.Curve, fileName, content, why)) {

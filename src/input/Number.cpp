@@ -17,6 +17,11 @@ bool IsSpace(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Numbers of up to this many digits are exact doubles.
+const size_t kExactDigits = 15;
+const double kPowersOfTen[kExactDigits + 1] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // Skips leading white space and an optional sign; returns where the digits
 // may start.
 size_t SkipSpaceAndSign(std::string_view text, bool& negative) {
@@ -43,13 +48,21 @@ double TCommFun::StrToValue(std::string_view text, size_t& used) {
   size_t i = SkipSpaceAndSign(text, negative);
   const size_t n = text.size();
   const size_t start = i;
-  size_t digits = 0;
-  while (i < n && IsDigit(text[i])) ++i, ++digits;
+  size_t digits = 0, decimals = 0;
+  unsigned long long whole = 0;  // the digits as a whole number, while they fit
+  auto digit = [&](char c) {
+    if (++digits <= kExactDigits) whole = whole * 10 + static_cast<unsigned>(c - '0');
+  };
+  while (i < n && IsDigit(text[i])) digit(text[i++]);
   if (i < n && text[i] == '.') {
     ++i;
-    while (i < n && IsDigit(text[i])) ++i, ++digits;
+    while (i < n && IsDigit(text[i])) {
+      digit(text[i++]);
+      ++decimals;
+    }
   }
   if (digits == 0) return 0.0;
+  bool exponent = false;
   // An exponent counts only when at least one digit follows its sign.
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     size_t j = i + 1;
@@ -57,12 +70,20 @@ double TCommFun::StrToValue(std::string_view text, size_t& used) {
     if (j < n && IsDigit(text[j])) {
       while (j < n && IsDigit(text[j])) ++j;
       i = j;
+      exponent = true;
     }
   }
   used = i;
+  double value = 0.0;
+  if (digits <= kExactDigits && !exponent) {
+    // The most common case, a plain decimal number: its digits and the
+    // power of ten of its decimals are exact doubles, and their quotient is
+    // rounded once, to the double nearest the number, as from_chars gives.
+    value = static_cast<double>(whole) / kPowersOfTen[decimals];
+    return negative ? -value : value;
+  }
   const char* first = text.data() + start;
   const char* last = text.data() + i;
-  double value = 0.0;
   std::from_chars_result r = std::from_chars(first, last, value, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != last) {
     // Overflow or underflow (strtod gives the infinity or the tiny value),

@@ -4,15 +4,19 @@
 
 namespace {
 
+// The columns end at a tab or line feed, and where blankEnds at a blank.
+bool Delimiter(char c, bool blankEnds) {
+  return c == '\t' || c == '\n' || (blankEnds && c == ' ');
+}
+
 // The next token of line from pos, as strtok would give it: leading
 // delimiters are skipped, the token ends at the next delimiter, and the
 // scan goes on after that delimiter.
-bool NextToken(std::string_view line, size_t& pos, std::string_view delims,
-               std::string_view& token) {
-  while (pos < line.size() && delims.find(line[pos]) != std::string_view::npos) ++pos;
+bool NextToken(std::string_view line, size_t& pos, bool blankEnds, std::string_view& token) {
+  while (pos < line.size() && Delimiter(line[pos], blankEnds)) ++pos;
   if (pos >= line.size()) return false;
   size_t start = pos;
-  while (pos < line.size() && delims.find(line[pos]) == std::string_view::npos) ++pos;
+  while (pos < line.size() && !Delimiter(line[pos], blankEnds)) ++pos;
   token = line.substr(start, pos - start);
   if (pos < line.size()) ++pos;
   return true;
@@ -22,9 +26,9 @@ bool NextToken(std::string_view line, size_t& pos, std::string_view delims,
 
 bool SplitPatternLine(std::string_view line, TPatternColumns& columns) {
   size_t pos = 0;
-  if (!NextToken(line, pos, " \t\n", columns.time)) return false;
-  if (!NextToken(line, pos, "\t\n", columns.speed)) return false;
-  if (!NextToken(line, pos, " \t\n", columns.gear)) columns.gear = std::string_view();
+  if (!NextToken(line, pos, true, columns.time)) return false;
+  if (!NextToken(line, pos, false, columns.speed)) return false;
+  if (!NextToken(line, pos, true, columns.gear)) columns.gear = std::string_view();
   return true;
 }
 

@@ -38,9 +38,10 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
   proc.Inputs.Pattern = std::move(job.Pattern);
   proc.Inputs.Vehicle = std::move(job.Vehicle);
   proc.Inputs.Curve = std::move(job.Curve);
+  proc.Inputs.Cache = options.InputCache;
   proc.ResultTargets.File = !options.ResultFile.empty();
   if (options.KeepText) proc.ResultTargets.Text = &result.Text;
-  const bool statistics = options.Statistics || options.Check;
+  const bool statistics = options.Statistics || options.Check || options.CheckVerdict;
   const bool rows = options.KeepRows || statistics;
   if (rows) proc.ResultTargets.Rows = &result.Rows;
 
@@ -77,6 +78,9 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
   if (options.Check && !result.Rows.empty()) {
     result.Check =
         CheckForBench(result.Rows, proc.Vehicle, proc.MaxTorque, result.Stats, options.Limits);
+  } else if (options.CheckVerdict && !result.Rows.empty()) {
+    result.Check.Status =
+        BenchCheckStatus(result.Rows, proc.Vehicle, proc.MaxTorque, result.Stats, options.Limits);
   }
   if (!options.KeepRows) std::vector<stResultRow>().swap(result.Rows);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "context/CalculateProc.h"
+#include "input/InputCache.h"
 #include "output/ResultRow.h"
 #include "analysis/BenchCheck.h"
 #include "analysis/Statistics.h"
@@ -44,7 +45,14 @@ struct stConversionOptions {
   bool KeepConsole = true;  // the standard-output text in Stdout
   bool Statistics = true;   // the statistics in Stats
   bool Check = false;       // the bench-readiness check in Check (with the statistics)
+  // Only the check's verdict, in Check.Status, without its lines: what the
+  // batch summary shows of it (BenchCheckStatus).
+  bool CheckVerdict = false;
   stBenchLimits Limits;     // the ramps the check allows
+  // Vehicle and curve files read once for many jobs, shared by the jobs of
+  // a batch or a Python process on any number of threads
+  // (input/InputCache.h); null: the job reads its files itself.
+  TInputCache* InputCache = nullptr;
 };
 
 struct stConversionResult {

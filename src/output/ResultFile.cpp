@@ -1,7 +1,6 @@
 // The result file: a header line and one tab-separated line per record.
 #include <cstdio>
 #include <iostream>
-#include <string_view>
 
 #include "context/CalculateProc.h"
 #include "input/CommFun.h"
@@ -47,7 +46,9 @@ int TCalculateProc::WriteHead(FILE* file) {
 // The result lines go to the targets of ResultTargets: the result file,
 // written to a temporary file and renamed into place when complete, their
 // exact bytes, and the rows as the file prints them. Each line is formatted
-// once, into a chunk that goes to the file and the text when full.
+// once, into a chunk that goes to the file and the text when full; the rows
+// are made from the numbers as printed, without a line (a batch keeps only
+// the rows, for the statistics).
 int TCalculateProc::WriteAllCalculateData() {
   const stResultTargets& to = ResultTargets;
   std::string name;
@@ -88,8 +89,9 @@ int TCalculateProc::WriteAllCalculateData() {
   }
 
   StretchPoints.Start(Vehicle.Nex);
+  const bool lines = to.File || to.Text != nullptr;
   std::string chunk;
-  chunk.reserve(kChunk + 512);
+  if (lines) chunk.reserve(kChunk + 512);
   auto flush = [&]() {
     if (to.File && !out.Write(chunk.data(), chunk.size())) {
       ReportWriteError(name, out.ErrorText());
@@ -99,26 +101,28 @@ int TCalculateProc::WriteAllCalculateData() {
     chunk.clear();
     return true;
   };
-  int lineNo = 1;
+  int lineNo = 1;  // the header's
   for (CalcCursor = CalcData.begin(); CalcCursor != CalcData.end(); ++CalcCursor) {
     const stCalculateData& rec = *CalcCursor;
     if (rec.PrintMark != 1) continue;
+    ++lineNo;
     double fullLoad = GetLineReviseMaxTorque(rec.Ne);
-    const size_t start = chunk.size();
-    const char* bad = AppendResultLine(rec, fullLoad, Vehicle.Nidle, Vehicle.MaxNe, chunk);
+    const char* bad = nullptr;
+    if (to.Rows != nullptr) {
+      to.Rows->emplace_back();
+      bad = PrintedResultRow(rec, fullLoad, Vehicle.Nidle, Vehicle.MaxNe, to.Rows->back());
+      to.Rows->back().LineNo = lineNo;
+      to.Rows->back().Seconds = rec.Time10 / 10;
+    }
+    if (bad == nullptr && lines) {
+      bad = AppendResultLine(rec, fullLoad, Vehicle.Nidle, Vehicle.MaxNe, chunk);
+    }
     if (bad != nullptr) {
       ReportError("%s: time %g s: column %s has no finite value; no result written",
                   to.File ? name.c_str() : "result", rec.Time10 / 10, bad);
       return -1;
     }
-    ++lineNo;
     StretchPoints.Add(rec);
-    if (to.Rows != nullptr) {
-      to.Rows->emplace_back();
-      ReadResultLine(std::string_view(chunk).substr(start), to.Rows->back());
-      to.Rows->back().LineNo = lineNo;
-      to.Rows->back().Seconds = rec.Time10 / 10;
-    }
     if (chunk.size() >= kChunk && !flush()) return -1;
   }
   if (!flush()) return -1;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/Format.h"
+
 const char kResultHeader[] =
     "time(s)\tVtarget(km/h)\tVreal(km/h)\tNe(rpm)\tTe(N-m)\tN_norm(%)\tT_norm(%)\tShift";
 
@@ -10,23 +12,76 @@ namespace {
 
 // Wide enough for any finite double in fixed notation with six decimals.
 const size_t kNumberBuffer = 400;
+// Integers up to this are exact doubles.
+const long long kExactInteger = 1LL << 53;
 
-void AppendFixed(double value, int precision, std::string& out) {
+// The text of digits (FixedDigits) with decimals of them after the point,
+// and a minus sign when negative.
+void AppendDigits(long long digits, int decimals, bool negative, std::string& out) {
+  char buf[32];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  for (int i = 0; i < decimals; ++i, digits /= 10) *--p = static_cast<char>('0' + digits % 10);
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits > 0);
+  if (negative) *--p = '-';
+  out.append(p, static_cast<size_t>(end - p));
+}
+
+// "%.<decimals>f" of value: from its digits, or where they do not fit a
+// long long from to_chars.
+void AppendFixed(double value, int decimals, std::string& out) {
+  long long digits = 0;
+  if (FixedDigits(value, decimals, &digits)) {
+    AppendDigits(digits, decimals, std::signbit(value), out);
+    return;
+  }
   char buf[kNumberBuffer];
   std::to_chars_result r =
-      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
-  out.append(buf, r.ptr);
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 void AppendInt(int value, std::string& out) {
   char buf[16];
   std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, r.ptr);
+  out.append(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+// The two-stage rounding's printed value of |value| in tenths, told
+// without printing it: "%f", the sixth decimal dropped, the text read back
+// (its five decimals over 10^5, the double nearest them), "%.1f". False
+// where the digits do not fit an exact double.
+bool TwoStageTenths(double value, long long* tenths) {
+  long long micro = 0;
+  return FixedDigits(value, 6, &micro) && micro / 10 <= kExactInteger &&
+         FixedDigits(static_cast<double>(micro / 10) / 1e5, 1, tenths);
+}
+
+// The double a text of digits over scale (a power of ten) with the sign of
+// value reads back as: an exact integer divided by an exact power of ten
+// rounds to the double nearest the decimal number, as reading the text does.
+double Printed(long long digits, double scale, double value) {
+  return std::copysign(static_cast<double>(digits) / scale, value);
+}
+
+double ReadBack(const std::string& text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
 }
 
 }  // namespace
 
 void AppendTwoStage(double value, std::string& out) {
+  long long tenths = 0;
+  if (TwoStageTenths(value, &tenths)) {
+    AppendDigits(tenths, 1, std::signbit(value), out);
+    return;
+  }
   char buf[kNumberBuffer];
   std::to_chars_result r =
       std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
@@ -37,18 +92,53 @@ void AppendTwoStage(double value, std::string& out) {
 
 void AppendFixed2(double value, std::string& out) { AppendFixed(value, 2, out); }
 
-const char* AppendResultLine(const stCalculateData& rec, double fullLoad, double nidle,
-                             double maxNe, std::string& out) {
+double Fixed2Value(double value) {
+  long long cents = 0;
+  if (FixedDigits(value, 2, &cents) && cents <= kExactInteger) return Printed(cents, 100, value);
+  std::string text;
+  AppendFixed2(value, text);
+  return ReadBack(text);
+}
+
+double TwoStageValue(double value) {
+  long long tenths = 0;
+  if (TwoStageTenths(value, &tenths) && tenths <= kExactInteger) return Printed(tenths, 10, value);
+  std::string text;
+  AppendTwoStage(value, text);
+  return ReadBack(text);
+}
+
+namespace {
+
+// The numbers of a data line beyond the record's own.
+struct stLineNumbers {
+  bool NoRange = false;  // MaxNe equal to Nidle: no range to normalise to
+  double Nnorm = 0;
+  double Tnorm = 0;
+};
+
+// The normalised columns of rec's line; the title of a column with no
+// finite value, or nullptr.
+const char* LineNumbers(const stCalculateData& rec, double fullLoad, double nidle, double maxNe,
+                        stLineNumbers& n) {
   if (!std::isfinite(rec.Vtarget)) return "Vtarget(km/h)";
   if (!std::isfinite(rec.Vreal)) return "Vreal(km/h)";
   if (!std::isfinite(rec.Ne)) return "Ne(rpm)";
   if (!std::isfinite(rec.Te)) return "Te(N-m)";
-  // With MaxNe equal to Nidle the engine has no range to normalise to.
-  bool noRange = maxNe == nidle;
-  double nNorm = noRange ? 0 : (rec.Ne - nidle) / (maxNe - nidle) * 100;
-  double tNorm = fullLoad <= 0 ? 0 : rec.Te / fullLoad * 100;
-  if (!std::isfinite(nNorm)) return "N_norm(%)";
-  if (!std::isfinite(tNorm)) return "T_norm(%)";
+  n.NoRange = maxNe == nidle;
+  n.Nnorm = n.NoRange ? 0 : (rec.Ne - nidle) / (maxNe - nidle) * 100;
+  n.Tnorm = fullLoad <= 0 ? 0 : rec.Te / fullLoad * 100;
+  if (!std::isfinite(n.Nnorm)) return "N_norm(%)";
+  if (!std::isfinite(n.Tnorm)) return "T_norm(%)";
+  return nullptr;
+}
+
+}  // namespace
+
+const char* AppendResultLine(const stCalculateData& rec, double fullLoad, double nidle,
+                             double maxNe, std::string& out) {
+  stLineNumbers n;
+  if (const char* bad = LineNumbers(rec, fullLoad, nidle, maxNe, n)) return bad;
 
   AppendInt(static_cast<int>(rec.Time10 / 10), out);
   out += '\t';
@@ -64,20 +154,38 @@ const char* AppendResultLine(const stCalculateData& rec, double fullLoad, double
     AppendTwoStage(rec.Te, out);
   }
   out += '\t';
-  if (noRange || nNorm < 0) {
+  if (n.NoRange || n.Nnorm < 0) {
     out += 'M';
   } else {
-    AppendFixed(nNorm, 2, out);
+    AppendFixed(n.Nnorm, 2, out);
   }
   out += '\t';
-  if (tNorm < 0) {
+  if (n.Tnorm < 0) {
     out += 'M';
   } else {
-    AppendFixed(tNorm, 2, out);
+    AppendFixed(n.Tnorm, 2, out);
   }
   out += '\t';
   AppendInt(rec.Gear, out);
   out += '\n';
+  return nullptr;
+}
+
+const char* PrintedResultRow(const stCalculateData& rec, double fullLoad, double nidle,
+                             double maxNe, stResultRow& row) {
+  stLineNumbers n;
+  if (const char* bad = LineNumbers(rec, fullLoad, nidle, maxNe, n)) return bad;
+  row.Time = static_cast<int>(rec.Time10 / 10);
+  row.Vtarget = Fixed2Value(rec.Vtarget);
+  row.Vreal = Fixed2Value(rec.Vreal);
+  row.Ne = TwoStageValue(rec.Ne);
+  row.TeNegative = rec.Te < 0;
+  row.Te = row.TeNegative ? 0 : TwoStageValue(rec.Te);
+  row.NnormNegative = n.NoRange || n.Nnorm < 0;
+  row.Nnorm = row.NnormNegative ? 0 : Fixed2Value(n.Nnorm);
+  row.TnormNegative = n.Tnorm < 0;
+  row.Tnorm = row.TnormNegative ? 0 : Fixed2Value(n.Tnorm);
+  row.Gear = rec.Gear;
   return nullptr;
 }
 

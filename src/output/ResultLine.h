@@ -1,6 +1,7 @@
-// Formatting of the result file's lines. The numbers are written with
-// std::to_chars, which rounds exactly as printf does ("%d", "%.2f", "%f",
-// "%.1f") without its format parsing.
+// Formatting of the result file's lines. The numbers are written as printf
+// rounds them ("%d", "%.2f", "%f", "%.1f"), from the digits of the printed
+// value (FixedDigits of base/Format.h), and with std::to_chars, which rounds
+// alike, where those do not fit a long long.
 #ifndef CONVERTD_OUTPUT_RESULTLINE_H_
 #define CONVERTD_OUTPUT_RESULTLINE_H_
 
@@ -20,12 +21,26 @@ void AppendTwoStage(double value, std::string& out);
 // Appends value as "%.2f".
 void AppendFixed2(double value, std::string& out);
 
+// The value a column reads back as, told without printing it: "%.2f" of
+// value, and the two-stage rounding of value.
+double Fixed2Value(double value);
+double TwoStageValue(double value);
+
 // Appends the data line of rec, with its line feed, to out. fullLoad is the
 // full-load torque at rec.Ne. Returns the title of a column that would print
 // an infinite or not-a-number value, or nullptr when the line is sound; then
 // out holds only a part of the line.
 const char* AppendResultLine(const stCalculateData& rec, double fullLoad, double nidle,
                              double maxNe, std::string& out);
+
+// The row that rec's data line reads back as (ReadResultLine of the line
+// AppendResultLine writes), made from the numbers without printing them:
+// each column is the value printed, as an integer of its last digit over
+// its power of ten, the same double the text reads back as; M is the flag.
+// Returns what AppendResultLine returns; LineNo and Seconds are left as
+// they were.
+const char* PrintedResultRow(const stCalculateData& rec, double fullLoad, double nidle,
+                             double maxNe, stResultRow& row);
 
 // Reads a data line as AppendResultLine writes it (its line feed optional)
 // back into row: the values the file shows, M as its flag. LineNo is left

@@ -18,6 +18,7 @@ class TProgress {
   explicit TProgress(TConsole& console) : console_(console) {}
 
   void Show(int count, size_t n) {
+    if (!console_.KeepsOut()) return;
     char text[64];
     int len = std::snprintf(text, sizeof text, "\b\b\b\b\b\b%5.1f%%",
                             static_cast<double>(count) / n * 100);

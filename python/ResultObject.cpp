@@ -4,6 +4,8 @@
 #include <pybind11/stl.h>
 
 #include "InputTexts.h"
+#include "Validate.h"
+#include "input/VehicleFile.h"
 #include "output/ResultLine.h"
 
 #include <cmath>
@@ -160,7 +162,14 @@ py::dict TResultObject::Stretches() const {
 
 namespace {
 
-const int kStateVersion = 2;
+const int kStateVersion = 3;
+
+// The points of a full-load curve as (Ne, Te) pairs.
+py::list CurvePoints(const stCurve& curve) {
+  py::list out;
+  for (const MAX_TORQUE& p : curve.Points) out.append(py::make_tuple(p.Ne, p.Te));
+  return out;
+}
 
 py::list BytesList(const std::vector<std::string>& texts) {
   py::list out;
@@ -192,7 +201,8 @@ py::tuple TResultObject::State() const {
   }
   return py::make_tuple(kStateVersion, py::bytes(r.Text), py::bytes(r.Stdout),
                         py::bytes(r.Stderr), BytesList(r.Warnings), warnings,
-                        r.InputWarningCount, seconds, r.GearCount, r.Nex, r.Grade);
+                        r.InputWarningCount, seconds, py::bytes(VehicleText(r.Vehicle)),
+                        CurvePoints(r.Curve), r.Grade);
 }
 
 TResultObject TResultObject::FromState(const py::tuple& state) {
@@ -210,8 +220,18 @@ TResultObject TResultObject::FromState(const py::tuple& state) {
                                              t[2].cast<std::string>(), t[3].cast<std::string>()});
   }
   r.InputWarningCount = state[6].cast<size_t>();
-  r.GearCount = state[8].cast<int>();
-  r.Nex = state[9].cast<double>();
+  std::string error;
+  const std::string vehicle = state[8].cast<std::string>();
+  if (!ParseVehicle("vehicle", vehicle, &r.Vehicle, nullptr, &error)) {
+    throw std::runtime_error("convertd.Result: the vehicle of the state: " + error);
+  }
+  for (py::handle p : state[9].cast<py::list>()) {
+    const py::tuple t = p.cast<py::tuple>();
+    MAX_TORQUE point;
+    point.Ne = t[0].cast<double>();
+    point.Te = t[1].cast<double>();
+    r.Curve.Points.insert(point);
+  }
   r.Grade = state[10].cast<std::vector<double>>();
   // The rows as the result writer made them from the lines it printed.
   std::string_view text(r.Text);
@@ -230,7 +250,7 @@ TResultObject TResultObject::FromState(const py::tuple& state) {
     const size_t i = t[0].cast<size_t>();
     if (i < r.Rows.size()) r.Rows[i].Seconds = t[1].cast<double>();
   }
-  r.Stats = ComputeStatistics(r.Rows, r.GearCount, r.Nex, &r.Grade);
+  r.Stats = ComputeStatistics(r.Rows, r.Vehicle.GearNum, r.Vehicle.Nex, &r.Grade);
   return TResultObject(std::move(r));
 }
 
@@ -331,6 +351,14 @@ void BindResult(py::module_& m) {
                              [](TResultObject& r) { return r.Column("t_norm_negative"); },
                              "True where the T_norm column is M")
       .def("to_pandas", &TResultObject::ToPandas, "The columns as a pandas DataFrame.")
+      .def("validate", &ValidateResult, py::arg("time"), py::arg("speed"), py::arg("torque"),
+           py::arg("criteria") = py::none(), py::arg("max_shift") = 5.0,
+           "Validates a bench run of this result, as ReportD --validate does: time in s, "
+           "speed in rpm and torque in N·m of the bench's feedback (arrays of one length, at "
+           "1 Hz or more), criteria a criteria file (None: the built-in 40 CFR 1065.514 "
+           "Table 2 criteria), max_shift the largest time shift searched, s. Returns the dict "
+           "of ReportD --validate --json (shift_s, pass, speed, torque, power, omitted, "
+           "work ...); raises InputError for a log or criteria file that cannot be used.")
       .def_property_readonly("summary", &TResultObject::Summary,
                              "The statistics of ReportD's fleet CSV: column name -> int or float, None for an "
                              "empty field, the CSV's text for a field that is no number.")

@@ -330,7 +330,6 @@ int Validate(const stOptions& options) {
     ok = ReadValidationCriteria(options.CriteriaName, &criteria, &error);
   } else {
     criteria = DefaultValidationCriteria();
-    criteria.FileName = "built in";
   }
   ok = ok && Load(input, loaded, error);
   ok = ok && ReadBenchLog(options.BenchLog, options.Columns, &log, &error);

@@ -244,6 +244,7 @@ const stValidationCriteria& DefaultValidationCriteria() {
       std::fprintf(stderr, "the built-in validation criteria: %s\n", error.c_str());
       std::abort();
     }
+    c.FileName = "built in";
     return c;
   }();
   return criteria;

@@ -63,7 +63,7 @@ struct stOmissionRule {
 };
 
 struct stValidationCriteria {
-  std::string FileName;  // the file read, or "(built in)"
+  std::string FileName;  // the file read, or "built in"
   std::string Source;    // the text of the source line
   std::vector<stCriterion> Criteria;  // in the file's order
   stOmissionRule Motoring;  // reference torque negative: torque and power left out

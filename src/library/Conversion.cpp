@@ -3,7 +3,6 @@
 #include <exception>
 #include <new>
 
-
 bool RunConversion(TCalculateProc& proc, const std::string* resultName) {
   TConsole& console = *proc.Console;
   bool ready = resultName == nullptr ? proc.Init() : proc.Init(*resultName);
@@ -41,7 +40,8 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
   proc.Inputs.Cache = options.InputCache;
   proc.ResultTargets.File = !options.ResultFile.empty();
   if (options.KeepText) proc.ResultTargets.Text = &result.Text;
-  const bool statistics = options.Statistics || options.Check || options.CheckVerdict;
+  const bool statistics =
+      options.Statistics || options.Check || options.CheckVerdict || options.BenchLog != nullptr;
   const bool rows = options.KeepRows || statistics;
   if (rows) proc.ResultTargets.Rows = &result.Rows;
 
@@ -68,12 +68,12 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
     result.Rows.clear();
     return;
   }
-  result.GearCount = proc.Vehicle.GearNum;
-  result.Nex = proc.Vehicle.Nex;
+  result.Vehicle = proc.Vehicle;
+  result.Curve = proc.MaxTorque;
   if (options.KeepRows) result.Grade = proc.RecordGrade;
   if (statistics) {
-    result.Stats =
-        ComputeStatistics(result.Rows, result.GearCount, result.Nex, &proc.RecordGrade);
+    result.Stats = ComputeStatistics(result.Rows, proc.Vehicle.GearNum, proc.Vehicle.Nex,
+                                     &proc.RecordGrade);
   }
   if (options.Check && !result.Rows.empty()) {
     result.Check =
@@ -81,6 +81,14 @@ void Run(stConversionJob& job, const stConversionOptions& options, stConversionR
   } else if (options.CheckVerdict && !result.Rows.empty()) {
     result.Check.Status =
         BenchCheckStatus(result.Rows, proc.Vehicle, proc.MaxTorque, result.Stats, options.Limits);
+  }
+  if (options.BenchLog != nullptr && !result.Rows.empty()) {
+    result.Validated = ValidateBenchRun(
+        result.Rows, ValidationEngine(proc.Vehicle, proc.MaxTorque), *options.BenchLog,
+        options.Criteria != nullptr ? *options.Criteria : DefaultValidationCriteria(),
+        options.ValidationOptions, &result.Validation, &result.ValidationError);
+    // The chart points are the report's; a job keeps the figures.
+    if (!options.KeepRows) std::vector<stValidationPoint>().swap(result.Validation.Points);
   }
   if (!options.KeepRows) std::vector<stResultRow>().swap(result.Rows);
 }

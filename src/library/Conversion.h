@@ -20,6 +20,7 @@
 #include "output/ResultRow.h"
 #include "analysis/BenchCheck.h"
 #include "analysis/Statistics.h"
+#include "analysis/Validation.h"
 
 // The three inputs of a job: each a file name, or a text (stInputFile).
 struct stConversionJob {
@@ -53,6 +54,12 @@ struct stConversionOptions {
   // a batch or a Python process on any number of threads
   // (input/InputCache.h); null: the job reads its files itself.
   TInputCache* InputCache = nullptr;
+  // When BenchLog is not null, the result is validated against that bench
+  // run with Criteria and these options, as ReportD --validate does
+  // (analysis/Validation.h): stConversionResult::Validation.
+  const stBenchLog* BenchLog = nullptr;
+  const stValidationCriteria* Criteria = nullptr;
+  stValidationOptions ValidationOptions;
 };
 
 struct stConversionResult {
@@ -78,13 +85,19 @@ struct stConversionResult {
   std::string Text;    // the result file, byte for byte
   std::vector<stResultRow> Rows;
   stReportStats Stats;  // with the stretches far behind and above Nex
-  // The vehicle's gear count and Nex, and the road's grade at each row in %
-  // (empty on a flat road), with which Stats were computed from the rows
-  // (ComputeStatistics), so that they can be computed again.
-  int GearCount = 0;
-  double Nex = 0;
+  // The vehicle and the full-load curve converted for, and the road's grade
+  // at each row in % (empty on a flat road), with which Stats were computed
+  // from the rows (ComputeStatistics), so that they can be computed again.
+  stVehicle Vehicle;
+  stCurve Curve;
   std::vector<double> Grade;
   stBenchCheck Check;   // ReportD --check's verdicts, when asked for
+  // The validation of the bench run of the options, when one was given:
+  // Validated, and Validation's figures, or ValidationError, the reason it
+  // could not be done (the job itself converted).
+  bool Validated = false;
+  stValidation Validation;
+  std::string ValidationError;
 
   bool Ok() const { return Status == kOk; }
   // The exit status a single run ends with: 0, or 255 for any failure.

@@ -2,7 +2,8 @@
 here from the small cycle of tests/data/validate/cycle with a known delay
 and a deterministic ripple, the shift searched and the regressions computed
 with numpy (np.interp, np.linalg.lstsq), compared with ReportD's JSON to
-1e-9. ctest sets REPORTD_BINARY and CONVERTD_SOURCE_DIR."""
+1e-9. Result.validate of the Python module gives ReportD's JSON as a dict.
+ctest sets REPORTD_BINARY, CONVERTD_SOURCE_DIR and PYTHONPATH."""
 
 import json
 import os
@@ -141,6 +142,69 @@ class ValidateTest(unittest.TestCase):
                   for c in doc[q]["checks"] if not c["pass"]]
         self.assertIn(("torque", "slope"), failed)
         self.assertTrue(doc["speed"]["pass"])
+
+
+class ResultValidateTest(unittest.TestCase):
+    """Result.validate(time, speed, torque) of a conversion gives the dict of
+    ReportD --validate --json on the same log."""
+
+    def setUp(self):
+        import convertd
+        self.convertd = convertd
+        folder = os.path.dirname(RESULT)
+        self.result = convertd.convert_files(
+            os.path.join(folder, "pattern.ptn"),
+            os.path.join(SOURCE, "examples", "truck14t.veh"),
+            os.path.join(SOURCE, "examples", "truck14t.trq"))
+        with open(RESULT) as f:
+            self.assertEqual(self.result.text, f.read())
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        self.bench = os.path.join(self.folder.name, "bench.csv")
+
+    def reportd(self, *options):
+        run = subprocess.run([REPORTD, "--validate", self.bench, "--json", "-", *options, RESULT],
+                             capture_output=True, text=True)
+        doc = json.loads(run.stdout)
+        for name in ("result", "bench_log", "exit_status"):
+            doc.pop(name)
+        return doc
+
+    def test_same_dict_as_reportd_passing_and_failing(self):
+        for scale, max_shift in ((1.0, 5), (0.8, 3)):
+            with self.subTest(torque_scale=scale):
+                t, n, m = make_log(self.bench, DELAY, torque_scale=scale)
+                doc = self.result.validate(t, n, m, max_shift=max_shift)
+                for name in ("result", "bench_log", "exit_status"):
+                    doc.pop(name)
+                self.assertEqual(doc, self.reportd("--max-shift", str(max_shift)))
+                self.assertEqual(doc["pass"], scale == 1.0)
+        # Lists do as well as arrays, and a pickled result validates alike.
+        import pickle
+        back = pickle.loads(pickle.dumps(self.result))
+        self.assertEqual(back.validate(list(t), list(n), list(m), max_shift=3),
+                         self.result.validate(t, n, m, max_shift=3))
+
+    def test_logs_that_cannot_be_used(self):
+        t, n, m = make_log(self.bench, DELAY)
+        cases = [
+            ("time going back", (t[::-1], n, m), "bench: point 1: time"),
+            ("a gap", (np.concatenate([t[:50], t[80:]]), np.concatenate([n[:50], n[80:]]),
+                       np.concatenate([m[:50], m[80:]])), "s after the time"),
+            ("too few points", (t[:5], n[:5], m[:5]), "bench: holds 5 samples"),
+            ("not a number", (t, np.where(t == 3, np.nan, n), m), "is not a finite number"),
+        ]
+        for name, arrays, message in cases:
+            with self.subTest(name):
+                with self.assertRaises(self.convertd.InputError) as raised:
+                    self.result.validate(*arrays)
+                self.assertIn(message, str(raised.exception))
+        with self.assertRaises(TypeError):
+            self.result.validate(None, n, m)
+        with self.assertRaises(ValueError):
+            self.result.validate(t, n[:-1], m)
+        with self.assertRaises(self.convertd.InputError):
+            self.result.validate(t, n, m, criteria=os.path.join(self.folder.name, "none.csv"))
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@
 #include "analysis/Regression.h"
 #include "analysis/Validation.h"
 #include "analysis/ValidationCriteria.h"
+#include "base/Format.h"
 #include "report/ResultData.h"
 
 namespace {
@@ -610,6 +611,68 @@ TEST(ValidateEndToEnd, ReportHasTheValidationSectionAndJsonGoesToAFile) {
   RunResult plain = RunReportD(dir.path(), {"-o", "plain.html", "cycle/result.txt"});
   EXPECT_EQ(plain.status, 0);
   EXPECT_EQ(dir.Read("plain.html").find("Bench run"), std::string::npos);
+}
+
+// The batch: a jobs file with a bench column validates each job's result
+// against its log and gives the verdict and the figures at the end of its
+// summary row, as ReportD --validate gives them for the same result; a job
+// without a log gets empty columns, one whose log cannot be used says why.
+TEST(ValidateBatch, BenchColumnAddsTheVerdictAndTheFigures) {
+  testutil::TempDir dir;
+  LogShape low;
+  low.torqueScale = 0.8;
+  dir.Write("good.csv", MakeLog(LogShape()));
+  dir.Write("low.csv", MakeLog(low));
+  dir.Write("jobs.csv",
+            "name,pattern,vehicle,curve,bench\n"
+            "good," + kCycle + "/pattern.ptn,../../examples/truck14t.veh,"
+            "../../examples/truck14t.trq,good.csv\n"
+            "low," + kCycle + "/pattern.ptn,../../examples/truck14t.veh,"
+            "../../examples/truck14t.trq,low.csv\n"
+            "none," + kCycle + "/pattern.ptn,../../examples/truck14t.veh,"
+            "../../examples/truck14t.trq,\n"
+            "missing," + kCycle + "/pattern.ptn,../../examples/truck14t.veh,"
+            "../../examples/truck14t.trq,missing.csv\n");
+  // The jobs file's folder is the temporary one: the vehicle and curve are
+  // named from the source folder instead.
+  std::string jobs = dir.Read("jobs.csv");
+  for (size_t at; (at = jobs.find("../../examples/")) != std::string::npos;) {
+    jobs.replace(at, 15, std::string(CONVERTD_SOURCE_DIR) + "/examples/");
+  }
+  dir.Write("jobs.csv", jobs);
+  RunResult r = testutil::RunConvertD(dir.path(), {"--batch", "jobs.csv", "-j", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = testutil::Lines(r.out);
+  ASSERT_EQ(lines.size(), 5u) << r.out;
+  const std::string columns =
+      "validation,validation_error,shift_s,speed_slope,speed_intercept,speed_see,speed_r2,"
+      "torque_slope,torque_intercept,torque_see,torque_r2,power_slope,power_intercept,"
+      "power_see,power_r2,work_difference_pct";
+  ASSERT_EQ(lines[0].substr(lines[0].size() - columns.size()), columns);
+  auto tail = [&](const std::string& line) {
+    // The validation's 16 fields: after the last 16 commas but one.
+    size_t at = line.size();
+    for (int i = 0; i < 16; ++i) at = line.rfind(',', at - 1);
+    return line.substr(at + 1);
+  };
+  RunResult reportd = ValidateJson(dir, MakeLog(LogShape()));
+  ASSERT_EQ(reportd.status, 0) << reportd.err;
+  const std::string good = tail(lines[1]);
+  EXPECT_EQ(good.rfind("pass,,1.3,", 0), 0u) << good;
+  // The figures are ReportD's, to the digit that reads back the same.
+  const size_t torque = JsonQuantity(reportd.out, "torque");
+  const double r2 = JsonNumber(reportd.out, "r2", torque);
+  EXPECT_NE(good.find("," + NumberText(r2) + ","), std::string::npos) << good << " " << r2;
+  EXPECT_EQ(tail(lines[2]).rfind("fail,,", 0), 0u) << lines[2];
+  EXPECT_EQ(tail(lines[3]), std::string(15, ','));
+  EXPECT_EQ(tail(lines[4]).rfind("unusable,", 0), 0u) << lines[4];
+  EXPECT_NE(lines[4].find("missing.csv"), std::string::npos) << lines[4];
+  // Without a bench column the summary is as it was.
+  dir.Write("plain.csv", "name,pattern,vehicle,curve\ngood," + kCycle + "/pattern.ptn," +
+                             CONVERTD_SOURCE_DIR + "/examples/truck14t.veh," +
+                             CONVERTD_SOURCE_DIR + "/examples/truck14t.trq\n");
+  RunResult plain = testutil::RunConvertD(dir.path(), {"--batch", "plain.csv"});
+  EXPECT_EQ(testutil::Lines(plain.out)[0].find("validation"), std::string::npos);
 }
 
 }  // namespace

@@ -19,12 +19,15 @@
 #include <thread>
 #include <unordered_set>
 
+#include "analysis/BenchLog.h"
+#include "analysis/Statistics.h"
+#include "analysis/ValidationColumns.h"
+#include "analysis/ValidationCriteria.h"
+#include "base/Paths.h"
 #include "batch/BatchProgress.h"
 #include "batch/JobsFile.h"
 #include "library/Conversion.h"
 #include "output/SafeFile.h"
-#include "analysis/Statistics.h"
-#include "base/Paths.h"
 
 namespace {
 
@@ -136,6 +139,8 @@ class TBatch {
   const stBatchOptions& options_;
   std::string folder_;
   size_t statisticsColumns_ = 0;
+  bool bench_ = false;                 // the jobs file has a bench column
+  stValidationCriteria criteria_;      // the validation's criteria, read once
 
   std::mutex mutex_;
   std::condition_variable written_;
@@ -192,6 +197,16 @@ std::string TBatch::Row(const stBatchJob& job, const std::string& error,
   } else {
     row += std::string(statisticsColumns_, ',');
   }
+  if (bench_) {
+    // The validation of a job converted with a bench log: its verdict and
+    // figures, or why it could not be done; nothing for a job without one.
+    if (converted && !job.Bench.empty()) {
+      row += "," + ValidationCsvValues(result->Validated, result->Validation,
+                                       result->ValidationError);
+    } else {
+      row += std::string(ValidationCsvColumnCount(), ',');
+    }
+  }
   return row;
 }
 
@@ -217,7 +232,17 @@ TBatch::stDone TBatch::Convert(const stBatchJob& job) {
   options.CheckVerdict = true;  // the summary shows the verdict alone
   options.Limits = options_.Limits;
   options.InputCache = &inputs_;
+  stBenchLog log;
+  std::string logError;
+  if (!job.Bench.empty()) {
+    if (ReadBenchLog(InFolder(folder_, job.Bench), stBenchColumns(), &log, &logError)) {
+      options.BenchLog = &log;
+      options.Criteria = &criteria_;
+      options.ValidationOptions = options_.Validation;
+    }
+  }
   stConversionResult result = ::Convert(std::move(input), options);
+  if (!logError.empty() && result.Ok()) result.ValidationError = logError;
   done.Failed = !result.Ok();
   done.Row = Row(job, result.Error, &result);
   done.Notes = JobWarningLines(job, result, options_.Strict);
@@ -281,7 +306,14 @@ int TBatch::Run() {
     Error(error);
     return kBatchCannotRun;
   }
-  const std::string header = BatchSummaryHeader(reader_.ExtraColumns());
+  bench_ = reader_.HasBench();
+  criteria_ = DefaultValidationCriteria();
+  if (bench_ && !options_.CriteriaFile.empty() &&
+      !ReadValidationCriteria(options_.CriteriaFile, &criteria_, &error)) {
+    Error(error);
+    return kBatchCannotRun;
+  }
+  const std::string header = BatchSummaryHeader(reader_.ExtraColumns(), bench_);
   statisticsColumns_ = StatisticsCsvColumnCount();
   summary_.Line(header);
 
@@ -306,10 +338,12 @@ int TBatch::Run() {
 
 }  // namespace
 
-std::string BatchSummaryHeader(const std::vector<std::string>& extraColumns) {
+std::string BatchSummaryHeader(const std::vector<std::string>& extraColumns, bool bench) {
   std::string header = "job,name";
   for (const std::string& c : extraColumns) header += "," + CsvField(c);
-  return header + ",status,error,check,warnings," + StatisticsCsvColumns();
+  header += ",status,error,check,warnings," + StatisticsCsvColumns();
+  if (bench) header += "," + ValidationCsvColumns();
+  return header;
 }
 
 int RunBatch(const stBatchOptions& options) {

@@ -5,10 +5,14 @@
 //   ConvertD --batch JOBS.csv [-j N] [--out DIR] [--summary FILE]
 //            [--slice K/M] [--recover] [--strict] [--no-grade]
 //            [--max-dn RPM_PER_S] [--max-dt NM_PER_S] [--pattern-format FMT]
+//            [--criteria FILE] [--max-shift S]
 //
 // A job's pattern may be a cycle of any format (input/CyclePattern.h),
 // recognised job by job unless --pattern-format names the format of all.
-// A cycle's grade is applied job by job, unless --no-grade.
+// A cycle's grade is applied job by job, unless --no-grade. A jobs file
+// with a bench column has each job's result validated against its bench
+// log (ReportD --validate; --criteria, --max-shift), the verdict and the
+// figures at the end of its summary row.
 //
 // Results never depend on the number of threads: every job is converted on
 // its own, and the rows are written in the order of the jobs file. A job
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "analysis/BenchCheck.h"
+#include "analysis/Validation.h"
 #include "input/Cycle.h"
 
 struct stBatchOptions {
@@ -32,6 +37,8 @@ struct stBatchOptions {
   bool NoGrade = false;     // --no-grade: every job's road is taken as flat
   TCycleFormat PatternFormat = kCycleAuto;  // --pattern-format, for every job
   stBenchLimits Limits;     // the ramps of the bench check (--max-dn, --max-dt)
+  std::string CriteriaFile;  // --criteria: the validation's criteria; empty: built in
+  stValidationOptions Validation;  // --max-shift
   size_t SliceK = 1;        // run the jobs K, K + M, K + 2M ... (jobs count from 1)
   size_t SliceM = 1;
 };
@@ -53,7 +60,7 @@ bool ParseBatchArguments(const std::vector<std::string>& args, stBatchOptions& o
 int RunBatch(const stBatchOptions& options);
 
 // The summary's header line, without its line end, for a jobs file with
-// these extra columns.
-std::string BatchSummaryHeader(const std::vector<std::string>& extraColumns);
+// these extra columns, and with a bench column or not.
+std::string BatchSummaryHeader(const std::vector<std::string>& extraColumns, bool bench = false);
 
 #endif  // CONVERTD_BATCH_BATCH_H_

@@ -1,6 +1,7 @@
 // The command line of the batch mode.
 #include <cstdlib>
 
+#include "base/Format.h"
 #include "batch/Batch.h"
 #include "input/CycleFormat.h"
 
@@ -82,6 +83,18 @@ bool ParseBatchArguments(const std::vector<std::string>& args, stBatchOptions& o
         error = "--pattern-format " + v + ": the formats are " + kCycleFormatWords;
         return false;
       }
+    } else if (a == "--criteria") {
+      if (!value(options.CriteriaFile)) return false;
+    } else if (a == "--max-shift") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      const double shift = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || !(shift >= 0) || !(shift <= kMaxShiftLimit)) {
+        error = "--max-shift " + v + ": the largest time shift is a number of seconds from 0 "
+                "to " + ShortNumber(kMaxShiftLimit);
+        return false;
+      }
+      options.Validation.MaxShift = shift;
     } else if (a == "--max-dn" || a == "--max-dt") {
       if (!value(v)) return false;
       char* end = nullptr;

@@ -27,6 +27,7 @@ bool TJobsReader::Open(const std::string& path, std::string& error) {
                  : h == "pattern" ? &pattern_
                  : h == "vehicle" ? &vehicle_
                  : h == "curve"   ? &curve_
+                 : h == "bench"   ? &bench_
                                   : nullptr;
     if (known != nullptr && *known < 0) {
       *known = static_cast<int>(i);
@@ -109,6 +110,7 @@ bool TJobsReader::Next(stBatchJob& job) {
   job.Pattern = field(pattern_);
   job.Vehicle = field(vehicle_);
   job.Curve = field(curve_);
+  if (bench_ >= 0) job.Bench = field(bench_);
   for (int i : extra_) job.Extra.push_back(field(i));
   if (fields.size() != columns_) {
     job.Error = "jobs file line " + std::to_string(first) + ": " +

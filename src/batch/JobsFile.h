@@ -1,8 +1,9 @@
 // The jobs file of a batch: CSV as RFC 4180 writes it (fields separated by
 // commas, records by line ends, a field in double quotes may hold commas,
 // line ends and doubled quotes). A header line names the columns; name,
-// pattern, vehicle and curve must be among them, in any order, and every
-// other column is carried into the summary as it is. The file is read one
+// pattern, vehicle and curve must be among them, in any order; bench may be
+// (a bench log to validate each job's result against), and every other
+// column is carried into the summary as it is. The file is read one
 // record at a time, so a batch of any length takes no more memory than its
 // longest record.
 #ifndef CONVERTD_BATCH_JOBSFILE_H_
@@ -17,6 +18,7 @@ struct stBatchJob {
   size_t Number = 0;  // 1 for the first record after the header
   int LineNo = 0;     // line of the jobs file where the record starts
   std::string Name, Pattern, Vehicle, Curve;
+  std::string Bench;  // the bench log to validate the result against; empty: none
   std::vector<std::string> Extra;  // the other columns, in the header's order
   std::string Error;  // not empty when the record cannot be a job
 };
@@ -32,6 +34,9 @@ class TJobsReader {
   // when it cannot be read or its header lacks a column.
   bool Open(const std::string& path, std::string& error);
 
+  // True when the header names a bench column (a bench log per job).
+  bool HasBench() const { return bench_ >= 0; }
+
   // The names of the extra columns, in order.
   const std::vector<std::string>& ExtraColumns() const { return extraNames_; }
 
@@ -46,7 +51,7 @@ class TJobsReader {
   int line_ = 1;
   size_t count_ = 0;
   size_t columns_ = 0;
-  int name_ = -1, pattern_ = -1, vehicle_ = -1, curve_ = -1;
+  int name_ = -1, pattern_ = -1, vehicle_ = -1, curve_ = -1, bench_ = -1;
   std::vector<int> extra_;
   std::vector<std::string> extraNames_;
 };

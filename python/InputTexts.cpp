@@ -57,15 +57,16 @@ std::string PatternText(const double* time, const double* speed, const double* g
   return text;
 }
 
-bool ReadPatternArrays(const std::string& name, const std::string* text, stPatternArrays& out,
-                       std::vector<stInputWarning>& warnings, std::string& error) {
+bool ReadPatternArrays(const std::string& name, const std::string* text, stPatternArrays* arrays,
+                       std::vector<stInputWarning>* warnings, std::string* error) {
+  stPatternArrays& out = *arrays;
   const size_t kPatternLineBuffer = 1024;  // as the pattern reader reads its lines
   const double kNaN = std::numeric_limits<double>::quiet_NaN();
   std::string content, why;
   if (text != nullptr) {
     content = *text;
   } else if (!TCommFun::ReadWholeFile(name, content, why)) {
-    error = name + ": " + why;
+    *error = name + ": " + why;
     return false;
   }
   out = stPatternArrays();
@@ -86,7 +87,7 @@ bool ReadPatternArrays(const std::string& name, const std::string* text, stPatte
   }
   found.EndFile(name);
   if (out.Time.empty()) WarnOfEmptyPattern(found, name);
-  warnings = found.Shown();
+  *warnings = found.Shown();
   return true;
 }
 
@@ -110,16 +111,16 @@ std::string VehicleText(const stVehicle& s) {
   return text;
 }
 
-bool ReadVehicleSpec(const std::string& name, const std::string* text, stVehicle& vehicle,
-                     std::vector<stInputWarning>& warnings, std::string& error) {
-  std::string content;
-  if (text == nullptr && !TCommFun::ReadWholeFile(name, content, error)) {
-    error = name + ": cannot be read: " + error;
+bool ReadVehicleSpec(const std::string& name, const std::string* text, stVehicle* vehicle,
+                     std::vector<stInputWarning>* warnings, std::string* error) {
+  std::string content, why;
+  if (text == nullptr && !TCommFun::ReadWholeFile(name, content, why)) {
+    *error = name + ": cannot be read: " + why;
     return false;
   }
   TInputWarnings found;
-  const bool read = ParseVehicle(name, text != nullptr ? *text : content, &vehicle, &found, &error);
-  warnings = found.Shown();
+  const bool read = ParseVehicle(name, text != nullptr ? *text : content, vehicle, &found, error);
+  *warnings = found.Shown();
   return read;
 }
 
@@ -137,23 +138,23 @@ std::string CurveText(const stCurveSpec& curve) {
   return text;
 }
 
-bool ReadCurveSpec(const std::string& name, const std::string* text, stCurveSpec& curve,
-                   std::vector<stInputWarning>& warnings, std::string& error) {
-  std::string content;
-  if (text == nullptr && !TCommFun::ReadWholeFile(name, content, error)) {
-    error = name + ": " + error;
+bool ReadCurveSpec(const std::string& name, const std::string* text, stCurveSpec* curve,
+                   std::vector<stInputWarning>* warnings, std::string* error) {
+  std::string content, why;
+  if (text == nullptr && !TCommFun::ReadWholeFile(name, content, why)) {
+    *error = name + ": " + why;
     return false;
   }
   TInputWarnings found;
   stCurve read;
-  const bool ok = ParseCurve(name, text != nullptr ? *text : content, &read, &found, &error);
-  warnings = found.Shown();
+  const bool ok = ParseCurve(name, text != nullptr ? *text : content, &read, &found, error);
+  *warnings = found.Shown();
   if (!ok) return false;
-  curve.Ne.clear();
-  curve.Te.clear();
+  curve->Ne.clear();
+  curve->Te.clear();
   for (const MAX_TORQUE& p : read.Points) {
-    curve.Ne.push_back(p.Ne);
-    curve.Te.push_back(p.Te);
+    curve->Ne.push_back(p.Ne);
+    curve->Te.push_back(p.Te);
   }
   return true;
 }

@@ -45,8 +45,8 @@ struct stPatternArrays {
 // cannot be read. The values are not checked: the conversion does that.
 // The warnings are the pattern reader's of the lines (those that need no
 // vehicle), as a conversion of the file shows them.
-bool ReadPatternArrays(const std::string& name, const std::string* text, stPatternArrays& out,
-                       std::vector<stInputWarning>& warnings, std::string& error);
+bool ReadPatternArrays(const std::string& name, const std::string* text, stPatternArrays* out,
+                       std::vector<stInputWarning>* warnings, std::string* error);
 
 // The vehicle file: one value per line with its name as a comment, as many
 // gears as vehicle.GearRatio holds. Throws TInputValueError for a value that
@@ -57,8 +57,8 @@ std::string VehicleText(const stVehicle& vehicle);
 // checks: name is the file (or, with text, only names it in messages).
 // False with the converter's message in error; the reader's warnings (a
 // value read as something else than what was written) in warnings.
-bool ReadVehicleSpec(const std::string& name, const std::string* text, stVehicle& vehicle,
-                     std::vector<stInputWarning>& warnings, std::string& error);
+bool ReadVehicleSpec(const std::string& name, const std::string* text, stVehicle* vehicle,
+                     std::vector<stInputWarning>* warnings, std::string* error);
 
 // The points of a full-load curve, in file order.
 struct stCurveSpec {
@@ -73,7 +73,7 @@ std::string CurveText(const stCurveSpec& curve);
 // Reads a full-load curve with the converter's reader: its points ordered
 // by engine speed, of two points with the same speed the first. False with
 // the converter's message in error; the reader's warnings in warnings.
-bool ReadCurveSpec(const std::string& name, const std::string* text, stCurveSpec& curve,
-                   std::vector<stInputWarning>& warnings, std::string& error);
+bool ReadCurveSpec(const std::string& name, const std::string* text, stCurveSpec* curve,
+                   std::vector<stInputWarning>* warnings, std::string* error);
 
 #endif  // CONVERTD_PYTHON_INPUTTEXTS_H_

@@ -186,7 +186,7 @@ py::tuple ReadPattern(py::handle source) {
   stPatternArrays p;
   std::vector<stInputWarning> warnings;
   std::string error;
-  if (!ReadPatternArrays(name, isText ? &text : nullptr, p, warnings, error)) {
+  if (!ReadPatternArrays(name, isText ? &text : nullptr, &p, &warnings, &error)) {
     throw TInputValueError(error);
   }
   WarnInPython(warnings);

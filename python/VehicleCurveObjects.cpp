@@ -50,7 +50,7 @@ stVehicle ReadVehicle(py::handle source) {
   stVehicle spec;
   std::vector<stInputWarning> warnings;
   std::string error;
-  const bool read = ReadVehicleSpec(name, isText ? &text : nullptr, spec, warnings, error);
+  const bool read = ReadVehicleSpec(name, isText ? &text : nullptr, &spec, &warnings, &error);
   WarnInPython(warnings);
   if (!read) ReadFailed(error);
   return spec;
@@ -63,7 +63,7 @@ stCurveSpec ReadCurve(py::handle source) {
   stCurveSpec curve;
   std::vector<stInputWarning> warnings;
   std::string error;
-  const bool read = ReadCurveSpec(name, isText ? &text : nullptr, curve, warnings, error);
+  const bool read = ReadCurveSpec(name, isText ? &text : nullptr, &curve, &warnings, &error);
   WarnInPython(warnings);
   if (!read) ReadFailed(error);
   return curve;

@@ -203,11 +203,11 @@ bool Load(const std::string& input, stLoaded& loaded, std::string& error) {
     loaded.Folder = FolderOf(input);
   }
   if (!ReadResultFile(loaded.Result, loaded.Rows, error)) return false;
-  if (!ReadReportVehicle(FolderOf(loaded.Result), loaded.Vehicle, error)) return false;
+  if (!ReadReportVehicle(FolderOf(loaded.Result), &loaded.Vehicle, &error)) return false;
   // A result made with another vehicle or curve would be checked against
   // the wrong limits: it is refused, with or without --check.
   std::vector<std::string> notes;
-  if (!CheckResultFitsVehicle(loaded.Rows, loaded.Vehicle, loaded.Result, error, &notes)) {
+  if (!CheckResultFitsVehicle(loaded.Rows, loaded.Vehicle, loaded.Result, &error, &notes)) {
     return false;
   }
   // The real step times and the road's grade: from the pattern, or spread

@@ -19,8 +19,8 @@ namespace {
 stReportVehicle Truck() {
   stReportVehicle v;
   std::string error;
-  EXPECT_TRUE(ReadReportVehicle(std::string(CONVERTD_SOURCE_DIR) + "/tests/data/check/clean", v,
-                                error))
+  EXPECT_TRUE(ReadReportVehicle(std::string(CONVERTD_SOURCE_DIR) + "/tests/data/check/clean", &v,
+                                &error))
       << error;
   return v;
 }
@@ -250,7 +250,7 @@ TEST(BenchCheck, StatusAloneIsTheWholeChecksVerdict) {
     stReportVehicle v;
     std::vector<stResultRow> rows;
     std::string error;
-    ASSERT_TRUE(ReadReportVehicle(data + fixture, v, error)) << error;
+    ASSERT_TRUE(ReadReportVehicle(data + fixture, &v, &error)) << error;
     ASSERT_TRUE(ReadResultFile(data + fixture + "/result.txt", rows, error)) << error;
     ASSERT_TRUE(TraceTimesFromPattern(data + fixture + "/pattern.ptn", rows, error)) << error;
     const stReportStats stats = ComputeStatistics(rows, v.Vehicle.GearNum, v.Vehicle.Nex);

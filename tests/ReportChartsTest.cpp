@@ -241,7 +241,7 @@ TEST(ReportPage, ASecondReportInOneRunIsTheSame) {
   stReportVehicle vehicle;
   std::string error;
   ASSERT_TRUE(ReadResultFile(kCheckData + "/clean/result.txt", rows, error)) << error;
-  ASSERT_TRUE(ReadReportVehicle(kCheckData + "/clean", vehicle, error)) << error;
+  ASSERT_TRUE(ReadReportVehicle(kCheckData + "/clean", &vehicle, &error)) << error;
   const stReportStats stats = ComputeStatistics(rows, vehicle.Vehicle.GearNum, vehicle.Vehicle.Nex);
   const stReportInfo info;
   const stBenchCheck check = CheckForBench(rows, vehicle.Vehicle, vehicle.Curve, stats, stBenchLimits());

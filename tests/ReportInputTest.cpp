@@ -101,7 +101,7 @@ TEST(ReportVehicle, ReadsTheVehicleAndCurveAsTheConverterDoes) {
   Conversion c(kDrivePattern, kTruckVehicle, kTruckCurve);
   stReportVehicle v;
   std::string error;
-  ASSERT_TRUE(ReadReportVehicle(c.dir.path(), v, error)) << error;
+  ASSERT_TRUE(ReadReportVehicle(c.dir.path(), &v, &error)) << error;
   EXPECT_EQ(v.VehicleName, "vehicle.txt");
   EXPECT_EQ(v.CurveName, "curve.txt");
   EXPECT_EQ(v.Vehicle.GearNum, 6);
@@ -128,11 +128,11 @@ TEST(ReportVehicle, MissingNameFileOrVehicleIsAnError) {
   testutil::TempDir dir;
   stReportVehicle v;
   std::string error;
-  EXPECT_FALSE(ReadReportVehicle(dir.path(), v, error));
+  EXPECT_FALSE(ReadReportVehicle(dir.path(), &v, &error));
   EXPECT_NE(error.find("/DATA: cannot be read"), std::string::npos) << error;
   dir.Write("DATA", "p.txt\nnone.veh\ncurve.txt\n");
   dir.Write("curve.txt", kTruckCurve);
-  EXPECT_FALSE(ReadReportVehicle(dir.path(), v, error));
+  EXPECT_FALSE(ReadReportVehicle(dir.path(), &v, &error));
   EXPECT_NE(error.find("none.veh: cannot be read"), std::string::npos) << error;
 }
 
@@ -145,8 +145,8 @@ TEST(ReportVehicle, AResultOfAnotherVehicleIsRefused) {
   std::string error;
   ASSERT_TRUE(ReadResultFile(c.dir.File("out.txt"), rows, error)) << error;
   stReportVehicle truck;
-  ASSERT_TRUE(ReadReportVehicle(c.dir.path(), truck, error)) << error;
-  EXPECT_TRUE(CheckResultFitsVehicle(rows, truck, "out.txt", error)) << error;
+  ASSERT_TRUE(ReadReportVehicle(c.dir.path(), &truck, &error)) << error;
+  EXPECT_TRUE(CheckResultFitsVehicle(rows, truck, "out.txt", &error)) << error;
 
   auto replace = [](std::string text, const char* from, const char* to) {
     size_t at = text.find(from);
@@ -169,9 +169,9 @@ TEST(ReportVehicle, AResultOfAnotherVehicleIsRefused) {
     c.dir.Write("vehicle.txt", k.vehicle);
     c.dir.Write("curve.txt", k.curve);
     stReportVehicle other;
-    ASSERT_TRUE(ReadReportVehicle(c.dir.path(), other, error)) << error;
+    ASSERT_TRUE(ReadReportVehicle(c.dir.path(), &other, &error)) << error;
     error.clear();
-    EXPECT_FALSE(CheckResultFitsVehicle(rows, other, "out.txt", error)) << k.message;
+    EXPECT_FALSE(CheckResultFitsVehicle(rows, other, "out.txt", &error)) << k.message;
     EXPECT_NE(error.find(k.message), std::string::npos) << error;
     EXPECT_NE(error.find("was not made with the vehicle vehicle.txt and the curve curve.txt"),
               std::string::npos)
@@ -183,14 +183,14 @@ TEST(ReportVehicle, AResultOfAnotherVehicleIsRefused) {
   rows[0].Gear = 7;
   rows[1].Gear = 7;
   std::vector<std::string> notes;
-  EXPECT_TRUE(CheckResultFitsVehicle(rows, truck, "out.txt", error, &notes)) << error;
+  EXPECT_TRUE(CheckResultFitsVehicle(rows, truck, "out.txt", &error, &notes)) << error;
   EXPECT_EQ(notes, (std::vector<std::string>{
                        "out.txt: line 2: gear 7 at standstill (and 1 more line) is the gear the "
                        "pattern gives, printed as given; the vehicle has 6 gears"}));
   size_t moving = 0;
   while (rows[moving].Vreal == 0) ++moving;
   rows[moving].Gear = 7;
-  EXPECT_FALSE(CheckResultFitsVehicle(rows, truck, "out.txt", error));
+  EXPECT_FALSE(CheckResultFitsVehicle(rows, truck, "out.txt", &error));
   EXPECT_NE(error.find("out.txt: line " + std::to_string(rows[moving].LineNo) +
                        ": gear 7, but the vehicle has 6 gears"),
             std::string::npos)

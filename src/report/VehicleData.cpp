@@ -54,13 +54,14 @@ std::string stReportVehicle::PathOf(const std::string& name) const {
   return InFolder(Folder, name);
 }
 
-bool ReadReportVehicle(const std::string& folder, stReportVehicle& vehicle, std::string& error) {
+bool ReadReportVehicle(const std::string& folder, stReportVehicle* out, std::string* error) {
+  stReportVehicle& vehicle = *out;
   vehicle = stReportVehicle();
   vehicle.Folder = folder;
   const std::string dataName = InFolder(folder, kNameFileName);
   stNameFile names;
   if (!ReadNameFile(dataName, names)) {
-    error = dataName + ": cannot be read; the folder of a result file must hold the DATA of "
+    *error = dataName + ": cannot be read; the folder of a result file must hold the DATA of "
                        "its conversion";
     return false;
   }
@@ -68,7 +69,7 @@ bool ReadReportVehicle(const std::string& folder, stReportVehicle& vehicle, std:
   vehicle.VehicleName = names.Vehicle;
   vehicle.CurveName = names.Curve;
   if (vehicle.VehicleName.empty() || vehicle.CurveName.empty()) {
-    error = dataName + ": lines 2 and 3 must name the vehicle specification and the full-load "
+    *error = dataName + ": lines 2 and 3 must name the vehicle specification and the full-load "
                        "curve";
     return false;
   }
@@ -77,22 +78,22 @@ bool ReadReportVehicle(const std::string& folder, stReportVehicle& vehicle, std:
   std::string text, why;
   const std::string vehicleFile = InFolder(folder, vehicle.VehicleName);
   if (!TCommFun::ReadWholeFile(vehicleFile, text, why)) {
-    error = vehicleFile + ": cannot be read: " + why;
+    *error = vehicleFile + ": cannot be read: " + why;
     return false;
   }
-  if (!ParseVehicle(vehicleFile, text, &vehicle.Vehicle, &warnings, &error)) return false;
+  if (!ParseVehicle(vehicleFile, text, &vehicle.Vehicle, &warnings, error)) return false;
   const std::string curveFile = InFolder(folder, vehicle.CurveName);
   if (!TCommFun::ReadWholeFile(curveFile, text, why)) {
-    error = curveFile + ": " + why;
+    *error = curveFile + ": " + why;
     return false;
   }
-  if (!ParseCurve(curveFile, text, &vehicle.Curve, &warnings, &error)) return false;
+  if (!ParseCurve(curveFile, text, &vehicle.Curve, &warnings, error)) return false;
   vehicle.Warnings = warnings.Shown();
   return true;
 }
 
 bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReportVehicle& v,
-                            const std::string& resultName, std::string& error,
+                            const std::string& resultName, std::string* error,
                             std::vector<std::string>* notes) {
   const std::string whose = "; the result file was not made with the vehicle " +
                             v.VehicleName + " and the curve " + v.CurveName +
@@ -112,14 +113,14 @@ bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReport
         if (patternGears++ == 0) firstPatternGear = &r;
         continue;
       }
-      error = where + "gear " + std::to_string(r.Gear) + ", but the vehicle has " +
+      *error = where + "gear " + std::to_string(r.Gear) + ", but the vehicle has " +
               std::to_string(v.Vehicle.GearNum) + " gears" + whose;
       return false;
     }
     // The engine's range: N_norm = (Ne - Nidle) / (MaxNe - Nidle) x 100.
     if (range == 0) {
       if (!r.NnormNegative) {
-        error = where + "N_norm is a number, but the engine has no range" + whose;
+        *error = where + "N_norm is a number, but the engine has no range" + whose;
         return false;
       }
     } else {
@@ -128,7 +129,7 @@ bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReport
       bool fits = r.NnormNegative ? r.Ne < v.Vehicle.Nidle + kTenthSlack
                                   : std::fabs(expected - r.Nnorm) <= slack;
       if (!fits) {
-        error = where + "engine speed " + Format("%.1f", r.Ne) + " rpm gives N_norm " +
+        *error = where + "engine speed " + Format("%.1f", r.Ne) + " rpm gives N_norm " +
                 Format("%.2f", expected) + " % with Nidle " + Format("%g", v.Vehicle.Nidle) +
                 " rpm and Nrate " + Format("%g", v.Vehicle.MaxNe) + " rpm, the file says " +
                 (r.NnormNegative ? std::string("M") : Format("%.2f", r.Nnorm)) + whose;
@@ -149,7 +150,7 @@ bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReport
         fits = !r.TnormNegative && std::fabs(expected - r.Tnorm) <= slack;
       }
       if (!fits) {
-        error = where + "torque " + (r.TeNegative ? std::string("M") : Format("%.1f", r.Te)) +
+        *error = where + "torque " + (r.TeNegative ? std::string("M") : Format("%.1f", r.Te)) +
                 " N-m at " + Format("%.1f", r.Ne) + " rpm gives T_norm " +
                 (r.TeNegative ? std::string("M") : Format("%.2f", expected)) +
                 " % with the full-load torque " + Format("%.1f", full) + " N-m, the file says " +
@@ -157,7 +158,7 @@ bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReport
         return false;
       }
     } else if (full < -(fullSlack + 1) && (r.TnormNegative || r.Tnorm != 0)) {
-      error = where + "T_norm must be 0.00 where the full-load torque is not positive" + whose;
+      *error = where + "T_norm must be 0.00 where the full-load torque is not positive" + whose;
       return false;
     }
     // The gear ratios and tyre: with the clutch engaged (above Nes) the engine
@@ -176,7 +177,7 @@ bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReport
   }
   if (misfits > kMismatchShare * engaged) {
     const stResultRow& r = *firstMisfit;
-    error = resultName + ": line " + std::to_string(r.LineNo) + ": engine speed " +
+    *error = resultName + ": line " + std::to_string(r.LineNo) + ": engine speed " +
             Format("%.1f", r.Ne) + " rpm at " + Format("%.2f", r.Vreal) + " km/h in gear " +
             std::to_string(r.Gear) + " does not fit the gear ratios and tyre (" +
             Format("%.1f", misfitExpected) + " rpm expected); " + std::to_string(misfits) +

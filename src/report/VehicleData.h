@@ -38,7 +38,7 @@ struct stReportVehicle {
 // curve it names (relative to folder unless absolute), with ConvertD's
 // readers. False with the reader's message when a file is missing or
 // holds what ConvertD refuses.
-bool ReadReportVehicle(const std::string& folder, stReportVehicle& vehicle, std::string& error);
+bool ReadReportVehicle(const std::string& folder, stReportVehicle* vehicle, std::string* error);
 
 // True when every row fits the vehicle: its gear exists (at standstill the
 // pattern's gear is printed whatever it is: such rows are told of in notes),
@@ -47,7 +47,7 @@ bool ReadReportVehicle(const std::string& folder, stReportVehicle& vehicle, std:
 // its engine speed that of its gear at its speed. Otherwise false with a
 // message naming the first line that does not fit.
 bool CheckResultFitsVehicle(const std::vector<stResultRow>& rows, const stReportVehicle& vehicle,
-                            const std::string& resultName, std::string& error,
+                            const std::string& resultName, std::string* error,
                             std::vector<std::string>* notes = nullptr);
 
 #endif  // CONVERTD_REPORT_VEHICLEDATA_H_

@@ -99,3 +99,28 @@ double Median(std::vector<double> v) {
   size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
+
+std::string RepeatedPattern(const std::vector<double>& speeds, size_t period, long points) {
+  std::string text = "time(s)\tspeed(km/h)\n";
+  text.reserve(static_cast<size_t>(points) * 13 + 32);
+  char line[64];
+  for (long t = 0; t < points; ++t) {
+    const double v = speeds[static_cast<size_t>(t) % period];
+    if (v == 0) {
+      std::snprintf(line, sizeof line, "%ld\tIDLE\n", t);
+    } else {
+      std::snprintf(line, sizeof line, "%ld\t%.1f\n", t, v);
+    }
+    text += line;
+  }
+  return text;
+}
+
+uint64_t Fnv1a(const std::string& text) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}

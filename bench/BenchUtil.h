@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -40,5 +41,14 @@ RunStats Run(const std::vector<std::string>& argv, const std::string& dir,
 int InChild(const std::function<int()>& work);
 
 double Median(std::vector<double> v);
+
+// A pattern file of `points` lines after the header, at t = 0, 1, ...
+// points - 1 s: speeds[t % period] (km/h, one a second), standstill
+// written as IDLE.
+std::string RepeatedPattern(const std::vector<double>& speeds, size_t period, long points);
+
+// FNV-1a of the bytes, to tell at a glance whether two versions wrote the
+// same output.
+uint64_t Fnv1a(const std::string& text);
 
 #endif  // CONVERTD_BENCH_BENCHUTIL_H_

@@ -69,16 +69,6 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-// FNV-1a, to tell at a glance whether two versions wrote the same bytes.
-uint64_t Fnv1a(const std::string& text) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 size_t CountLines(const std::string& text) {
   return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }

@@ -44,16 +44,6 @@ struct Options {
   int runs = 5;
 };
 
-// FNV-1a, to tell at a glance whether two versions wrote the same bytes.
-uint64_t Fnv1a(const std::string& text) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 std::vector<std::string> Column0(const std::string& text) {
   std::vector<std::string> out;
   size_t pos = 0;

@@ -1,6 +1,6 @@
 #include "TruckCycle.h"
 
-#include <cstdio>
+#include "BenchUtil.h"
 
 namespace {
 
@@ -51,17 +51,5 @@ std::vector<double> TruckCycleSpeeds() {
 
 std::string TruckCyclePattern(long points) {
   const std::vector<double> cycle = TruckCycleSpeeds();
-  std::string text = "time(s)\tspeed(km/h)\n";
-  text.reserve(static_cast<size_t>(points) * 13 + 32);
-  char line[64];
-  for (long t = 0; t < points; ++t) {
-    double v = cycle[static_cast<size_t>(t) % cycle.size()];
-    if (v == 0) {
-      std::snprintf(line, sizeof line, "%ld\tIDLE\n", t);
-    } else {
-      std::snprintf(line, sizeof line, "%ld\t%.1f\n", t, v);
-    }
-    text += line;
-  }
-  return text;
+  return RepeatedPattern(cycle, cycle.size(), points);
 }

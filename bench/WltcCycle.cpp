@@ -1,6 +1,6 @@
 #include "WltcCycle.h"
 
-#include <cstdio>
+#include "BenchUtil.h"
 
 namespace {
 
@@ -86,17 +86,5 @@ std::string WltcCyclePattern(long points) {
   // Repeated, the cycle's last point (standstill) is the next one's first;
   // one cycle ends on the first point's standstill again.
   const size_t period = cycle.size() - 1;
-  std::string text = "time(s)\tspeed(km/h)\n";
-  text.reserve(static_cast<size_t>(points) * 13 + 32);
-  char line[64];
-  for (long t = 0; t < points; ++t) {
-    const double v = cycle[static_cast<size_t>(t) % period];
-    if (v == 0) {
-      std::snprintf(line, sizeof line, "%ld\tIDLE\n", t);
-    } else {
-      std::snprintf(line, sizeof line, "%ld\t%.1f\n", t, v);
-    }
-    text += line;
-  }
-  return text;
+  return RepeatedPattern(cycle, period, points);
 }

@@ -72,46 +72,32 @@ TResultObject Run(stConversionJob job, py::handle recover, py::handle strict,
   return TResultObject(std::move(result));
 }
 
-stInputFile NamedFile(const std::string& name) {
-  stInputFile f;
-  f.Name = name;
-  return f;
-}
-
-stInputFile GivenText(const std::string& name, std::string text) {
-  stInputFile f;
-  f.Name = name;
-  f.Text = std::move(text);
-  f.HasText = true;
-  return f;
-}
-
 // A vehicle or curve argument of convert(): its object, a file name, or the
 // file's text (see InputSource).
 stInputFile VehicleInput(py::handle arg) {
   if (py::isinstance<stVehicle>(arg)) {
-    return GivenText("vehicle", VehicleText(arg.cast<const stVehicle&>()));
+    return stInputFile::Given("vehicle", VehicleText(arg.cast<const stVehicle&>()));
   }
   if (py::isinstance<stCurveSpec>(arg)) {
     throw py::type_error("vehicle is a convertd.Curve; expected a convertd.Vehicle, a file name "
                          "or a vehicle specification's text");
   }
   std::string text;
-  if (SourceIsText(arg, "vehicle", text)) return GivenText("vehicle", std::move(text));
-  return NamedFile(FileNameOf(arg, "vehicle"));
+  if (SourceIsText(arg, "vehicle", text)) return stInputFile::Given("vehicle", std::move(text));
+  return stInputFile::Named(FileNameOf(arg, "vehicle"));
 }
 
 stInputFile CurveInput(py::handle arg) {
   if (py::isinstance<stCurveSpec>(arg)) {
-    return GivenText("curve", CurveText(arg.cast<const stCurveSpec&>()));
+    return stInputFile::Given("curve", CurveText(arg.cast<const stCurveSpec&>()));
   }
   if (py::isinstance<stVehicle>(arg)) {
     throw py::type_error("curve is a convertd.Vehicle; expected a convertd.Curve, a file name "
                          "or a full-load curve's text");
   }
   std::string text;
-  if (SourceIsText(arg, "curve", text)) return GivenText("curve", std::move(text));
-  return NamedFile(FileNameOf(arg, "curve"));
+  if (SourceIsText(arg, "curve", text)) return stInputFile::Given("curve", std::move(text));
+  return stInputFile::Named(FileNameOf(arg, "curve"));
 }
 
 // A pattern column of convert(); None in a list becomes NaN.
@@ -121,9 +107,9 @@ TResultObject ConvertFiles(py::handle pattern, py::handle vehicle, py::handle cu
                            py::handle recover, py::handle strict, py::handle patternFormat,
                            bool noGrade) {
   const TCycleFormat format = CycleFormatArgument(patternFormat, "pattern_format");
-  stConversionJob job{NamedFile(FileNameOf(pattern, "pattern")),
-                      NamedFile(FileNameOf(vehicle, "vehicle")),
-                      NamedFile(FileNameOf(curve, "curve"))};
+  stConversionJob job{stInputFile::Named(FileNameOf(pattern, "pattern")),
+                      stInputFile::Named(FileNameOf(vehicle, "vehicle")),
+                      stInputFile::Named(FileNameOf(curve, "curve"))};
   return Run(std::move(job), recover, strict, format, noGrade);
 }
 
@@ -168,7 +154,7 @@ TResultObject ConvertArrays(py::handle time, py::handle speed, py::handle vehicl
   }
   stGradeProfile profile = GradeArgument(grade, t);
   stConversionJob job;
-  job.Pattern = GivenText("pattern", PatternText(t.data(), v.data(),
+  job.Pattern = stInputFile::Given("pattern", PatternText(t.data(), v.data(),
                                                  gear.is_none() ? nullptr : g.data(),
                                                  static_cast<size_t>(t.size())));
   job.Vehicle = VehicleInput(vehicle);

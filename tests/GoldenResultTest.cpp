@@ -40,16 +40,10 @@ TEST_P(GoldenResult, SameBytesWithRecover) {
 TEST_P(GoldenResult, LibraryGivesTheSameBytesFromFilesAndTexts) {
   const Golden& g = GetParam();
   auto named = [](const char* path) {
-    stInputFile f;
-    f.Name = std::string(CONVERTD_SOURCE_DIR) + "/" + path;
-    return f;
+    return stInputFile::Named(std::string(CONVERTD_SOURCE_DIR) + "/" + path);
   };
   auto given = [](const char* name, const char* path) {
-    stInputFile f;
-    f.Name = name;
-    f.Text = ReadSourceFile(path);
-    f.HasText = true;
-    return f;
+    return stInputFile::Given(name, ReadSourceFile(path));
   };
   stConversionResult r =
       Convert({named(g.pattern), named(g.vehicle), named(g.curve)}, stConversionOptions());

@@ -26,13 +26,7 @@ using testutil::Conversion;
 using testutil::ReadSourceFile;
 using testutil::RunResult;
 
-stInputFile Given(const std::string& name, const std::string& text) {
-  stInputFile f;
-  f.Name = name;
-  f.Text = text;
-  f.HasText = true;
-  return f;
-}
+const auto Given = stInputFile::Given;
 
 struct Inputs {
   std::string pattern, vehicle, curve;

@@ -24,19 +24,8 @@ std::string Source(const char* path) {
   return std::string(CONVERTD_SOURCE_DIR) + "/" + path;
 }
 
-stInputFile Named(const std::string& name) {
-  stInputFile f;
-  f.Name = name;
-  return f;
-}
-
-stInputFile Given(const std::string& name, const std::string& text) {
-  stInputFile f;
-  f.Name = name;
-  f.Text = text;
-  f.HasText = true;
-  return f;
-}
+const auto Named = stInputFile::Named;
+const auto Given = stInputFile::Given;
 
 stConversionJob FilesJob(const Job& j) {
   return {Named(Source(j.pattern)), Named(Source(j.vehicle)), Named(Source(j.curve))};

@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "context/OrderedSet.h"
@@ -46,6 +47,19 @@ struct stInputFile {
   std::string Name;
   std::string Text;
   bool HasText = false;
+
+  static stInputFile Named(std::string name) {
+    stInputFile f;
+    f.Name = std::move(name);
+    return f;
+  }
+  static stInputFile Given(std::string name, std::string text) {
+    stInputFile f;
+    f.Name = std::move(name);
+    f.Text = std::move(text);
+    f.HasText = true;
+    return f;
+  }
 };
 
 // Where a conversion's three inputs come from: the files named by the name
